@@ -2,6 +2,8 @@
 
 // The internal error codes. Hosts read them as "LastErrorCode", so the numbers never change.
 
+/// A failure that has no code of its own; the operation that wraps it usually gives it one.
+constexpr int kNoCode = 0;
 constexpr int kNoError = 55;
 constexpr int kUnexpectedException = 100;
 constexpr int kDivisionByZero = 11000;

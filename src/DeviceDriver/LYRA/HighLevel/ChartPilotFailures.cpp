@@ -1,0 +1,93 @@
+#include <algorithm>
+
+#include "DeviceDriver/LYRA/HighLevel/ChartPilotCommon.h"
+
+namespace Corvana::DeviceDriver::LYRA::HighLevel {
+
+namespace {
+
+constexpr int kRedLedCodes[] = {
+    kWrongSequence, kWhiteTileDirty,  kStartBarNotFound,  kStartBarEndsNotFound, kBarcodeNotRead,
+    kMarksNotFound, kStripNotMatched, kPrescanOutOfLimit, kRowOutOfLimit,
+};
+
+constexpr int kAttemptsPerPass = 4;
+
+template <class Codes>
+bool Contains(const Codes& codes, int code) {
+    return std::ranges::find(codes, code) != std::end(codes);
+}
+
+}  // namespace
+
+void ChartPilot::InitTolerances() {
+    m_markYDistanceTolerance = 2.0f;
+    m_barLengthTolerance = 8.0f;
+    m_skewTolerance = 0.05f;
+    m_markerDistanceTolerance = 10.0f;
+    m_barWidthTolerance = 2.0f;
+}
+
+void ChartPilot::CheckValue(float actual, float nominal, float tolerance, const std::string& name,
+                            int code) try {
+    CheckLimits(actual, nominal - tolerance, nominal + tolerance, name, code);
+}
+VELA_CATCH_CHAIN
+
+void ChartPilot::CheckLimits(float actual, float loLimit, float hiLimit, const std::string& name,
+                             int code) try {
+    if (loLimit <= actual && actual <= hiLimit) return;
+    throw LYRAException(code,
+                        Concat(name, " out of limit \r\n", "loLimit: ", loLimit,
+                               " \nactual: ", actual, " \nhiLimit: ", hiLimit, "\n"),
+                        VELA_HERE);
+}
+VELA_CATCH_CHAIN
+
+void ChartPilot::ChangeLedStatus(int code) try {
+    if (Contains(kRedLedCodes, code)) m_scanner.SetStatusLed(LED_RED);
+}
+VELA_CATCH_CHAIN
+
+void ChartPilot::WriteExceptionsLog(const LYRAException& e, const std::string& where, bool trace) {
+    Corvana::Utilities::Exceptions::SetWhatWithTrace(trace);
+    // The host must hear of e, not of the log, and the caller has yet to clean up.
+    Attempt([&] {
+        m_logger->Log(LOG_EXCEPTIONS, "\n----------------------------------------\n", where,
+                      " (Error from ", "):\n", e.what(), "\nErrorCode = ", e.code);
+    });
+}
+
+void ChartPilot::RunWithRetries(const RetryRule& rule, const std::function<void()>& pass) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return pass();
+        } catch (const LYRAException& e) {
+            // On a skewed line the restart may shift the paper against its coordinates.
+            const float yShift = m_yShift + m_yDoubt;
+            if (SIMULATION_BUILD || attempt == kAttemptsPerPass || !Contains(rule.codes, e.code) ||
+                yShift > rule.maxYShift) {
+                throw;
+            }
+            m_yShift = yShift;
+            const std::string text = rule.prepare();
+            m_logger->Log(LOG_TRACE, "\n", text);
+            WriteExceptionsLog(e, text, true);
+            Reinitialize();
+            m_scanner.SetYPos(m_yPos);
+        }
+    }
+}
+
+void ChartPilot::AbandonChart() {
+    MoveHome(false);
+    Attempt([&] { CloseChart(); });
+}
+
+/// As AbandonChart, but leaves the pictures of the row that failed in the log.
+void ChartPilot::AbandonRows() {
+    Attempt([&] { WriteRowPictures(); });
+    AbandonChart();
+}
+
+}  // namespace Corvana::DeviceDriver::LYRA::HighLevel
