@@ -4,7 +4,7 @@ namespace {
 
 using Virtual::StandardChart;
 
-constexpr Virtual::Setup kWithUv{.uvLed = Virtual::UvLed::kTileGlow};
+const Virtual::Setup kWithUv{.uvLed = Virtual::UvLed::kTileGlow};
 constexpr Virtual::Placement kSlightlyAskew{.skew = 0.002, .stretchY = 1.01};
 
 enum class Flow { kPairs, kUv, kEdgeToEdge };
