@@ -8,9 +8,7 @@
 #include <unistd.h>
 
 /* The chart as it was printed, in millimetres. The command line overrides any of these. */
-static const char* const kChart[][2] = {
-@@CHART@@
-};
+static const char* const kChart[][2] = {@ @CHART @ @};
 
 static void Check(VELA_ErrorType result) {
     if (result == VELA_NoError) return;

@@ -108,16 +108,10 @@ TEST_F(ChartBarcode, ChecksumDecides) {
     const char* const wrongSum = "25000 barcode detection: checksum not ok";
     const char* const notFound = "25000 barcode detection: not found";
     const std::pair<const char*, const char*> cases[] = {
-        {"AB*173", "AB"},
-        {"*AB*215", "*AB"},
-        {"AB* 0173X", "AB"},
-        {"AB*174", wrongSum},
-        {"AB*4294967469", wrongSum},  // 2^32 + 173
-        {"AB*-173", notFound},
-        {"AB*", notFound},
-        {"AB173", notFound},
-        {"", notFound},
-        {"$$*168", notFound},  // read as "??", which has that sum
+        {"AB*173", "AB"},      {"*AB*215", "*AB"},          {"AB* 0173X", "AB"},
+        {"AB*174", wrongSum},  {"AB*4294967469", wrongSum},  // 2^32 + 173
+        {"AB*-173", notFound}, {"AB*", notFound},           {"AB173", notFound},
+        {"", notFound},        {"$$*168", notFound},  // read as "??", which has that sum
     };
     for (const auto& [printed, result] : cases) {
         EXPECT_EQ(Read(printed), result) << printed;
@@ -130,8 +124,9 @@ TEST_F(ChartBarcode, ThirteenLevelsAreTried) {
     white = 0.1f;
     const std::string trace = Trace([&] { EXPECT_EQ(Read("AB*173"), "AB"); });
     std::string expected;
-    for (const char* level : {"0.57", "0.37", "0.6498", "0.2738", "0.740772", "0.202612", "0.182612",
-                              "0.162612", "0.142612", "0.122612", "0.102612", "0.082612"}) {
+    for (const char* level :
+         {"0.57", "0.37", "0.6498", "0.2738", "0.740772", "0.202612", "0.182612", "0.162612",
+          "0.142612", "0.122612", "0.102612", "0.082612"}) {
         expected += "\nBarcode: Result = ''\nSearch Barcode: neuer Versuch mit neuem Level (";
         expected += std::string(level) + ")";
     }

@@ -28,9 +28,9 @@ protected:
 
     std::optional<float> Edge(int sample, int pixel, int lines, int direction,
                               bool skipSpreadCheck = false) {
-        FeinSuche().SucheKante(samples.data(), static_cast<int>(samples.size()), sample, pixel, lines,
-                               static_cast<SearchDirection>(direction), 0.5f, skipSpreadCheck,
-                               position, found);
+        FeinSuche().SucheKante(samples.data(), static_cast<int>(samples.size()), sample, pixel,
+                               lines, static_cast<SearchDirection>(direction), 0.5f,
+                               skipSpreadCheck, position, found);
         return Result();
     }
 

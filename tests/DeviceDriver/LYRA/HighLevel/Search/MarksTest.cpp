@@ -40,7 +40,8 @@ protected:
                                        {.x = forward ? endX : startX, .y = y}};
         finder.SetDataOfOneChartLine(row, &scanner, forward ? SCAN_FWD : SCAN_REV, extraRow, false);
         finder.GetChartZeile(row)->SetSearchLevels(levels);
-        return FailureOf([&] { finder.SearchPositionMarks(row, mode, &scanner, marker, predicted); });
+        return FailureOf(
+            [&] { finder.SearchPositionMarks(row, mode, &scanner, marker, predicted); });
     }
 
     CScanner scanner;
@@ -95,8 +96,9 @@ TEST_F(Marks, TopRowTakesTheLastCandidateAndOtherRowsTheNearest) {
         EXPECT_EQ(Search(row, 30, row == 1), "");
         EXPECT_THAT(row == 0 ? marker.fwd : marker.rev, MarksAt(70, 70));
     }
-    EXPECT_THAT(Trace([&] { EXPECT_NE(Search(0, 0.5f), ""); }),
-                HasSubstr("Schwerpunkt( 96.8379 ) - Sollposition( 108.108 ) > PatchHeight( 10 ) !"));
+    EXPECT_THAT(
+        Trace([&] { EXPECT_NE(Search(0, 0.5f), ""); }),
+        HasSubstr("Schwerpunkt( 96.8379 ) - Sollposition( 108.108 ) > PatchHeight( 10 ) !"));
 
     EXPECT_EQ(Record(LOG_ACTUAL_PROBLEM, "ActualProblem.txt", [&] { Search(2, 40); }),
               "\n2\t0\t0\t101.703\t0\t103.324\t1.62157\n\t\t\t\t1\t96.8379\t4.86471"

@@ -80,10 +80,10 @@ TEST_F(QuickSearch, FitNeedsFourFifthsOfEachKindAndNoVeto) {
     };
     // 122 of the 153 black cells and 84 of the 105 white ones must be clear.
     const Case cases[] = {
-        {{43, 45}, {33, 42}, 0.5f, true},     {{43, 44}, {33, 48}, 0.5f, false},
-        {{40, 40}, {30, 50}, 0.5f, true},     {{40, 40}, {30, 51}, 0.5f, false},
-        {{51, 51}, {49, 49}, kPaper, false},  {{54, 54}, {52, 52}, kInk, false},
-        {{41, 42}, {31, 50}, kInk, true},     {{52, 52}, {31, 50}, kPaper, true},
+        {{43, 45}, {33, 42}, 0.5f, true},    {{43, 44}, {33, 48}, 0.5f, false},
+        {{40, 40}, {30, 50}, 0.5f, true},    {{40, 40}, {30, 51}, 0.5f, false},
+        {{51, 51}, {49, 49}, kPaper, false}, {{54, 54}, {52, 52}, kInk, false},
+        {{41, 42}, {31, 50}, kInk, true},    {{52, 52}, {31, 50}, kPaper, true},
     };
     for (const Case& c : cases) {
         Paint(line.messwerte, {0, 99}, kAllPixels, kPaper);

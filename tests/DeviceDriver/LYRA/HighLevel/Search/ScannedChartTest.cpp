@@ -131,7 +131,11 @@ protected:
         EXPECT_NEAR(found.y1, left.y, kToleranceYMm);
         EXPECT_NEAR(found.x2, right.x, kToleranceXMm);
         EXPECT_NEAR(found.y2, right.y, kToleranceYMm);
-        printf("DEV %d %d %d %.3f %.3f\nDEV %d %d %d %.3f %.3f\n", &printed == &chart.startBar, (int)chart.markForm, IntCondition(&conditions, PATCH_SEARCH_MODE), found.x1-left.x, found.y1-left.y, &printed == &chart.startBar, (int)chart.markForm, IntCondition(&conditions, PATCH_SEARCH_MODE), found.x2-right.x, found.y2-right.y); //TMP
+        printf("DEV %d %d %d %.3f %.3f\nDEV %d %d %d %.3f %.3f\n", &printed == &chart.startBar,
+               (int)chart.markForm, IntCondition(&conditions, PATCH_SEARCH_MODE), found.x1 - left.x,
+               found.y1 - left.y, &printed == &chart.startBar, (int)chart.markForm,
+               IntCondition(&conditions, PATCH_SEARCH_MODE), found.x2 - right.x,
+               found.y2 - right.y);  // TMP
     }
 
     Virtual::Instrument device;
@@ -190,14 +194,15 @@ TEST_F(ScannedChart, EveryStripLayoutMatchesInBothDirections) {
     for (const int type : Virtual::kStripTypes) {
         const auto fields = ChemistryChartDescription(type).fields;
         for (const auto direction : {Virtual::Direction::kForward, Virtual::Direction::kReversed}) {
-            SCOPED_TRACE(testing::Message() << type << " direction " << static_cast<int>(direction));
+            SCOPED_TRACE(testing::Message()
+                         << type << " direction " << static_cast<int>(direction));
             Insert(Virtual::ControlStrip(type, direction));
             const auto spectra = MatchStrip(type);
             EXPECT_EQ(spectra.size(), fields.size());
             for (std::size_t k = 0; k < spectra.size(); ++k) {
-                const auto rank = std::count_if(fields.begin(), fields.end(), [&](const auto& other) {
-                    return other.position < fields[k].position;
-                });
+                const auto rank = std::count_if(
+                    fields.begin(), fields.end(),
+                    [&](const auto& other) { return other.position < fields[k].position; });
                 const auto& printed = chart.patches[rank][0].ink.reflectance;
                 EXPECT_THAT(spectra[k], testing::Pointwise(testing::DoubleNear(0.01), printed))
                     << "field " << k;

@@ -126,7 +126,8 @@ TEST_F(StartBar, EndsLieOnItsCentreLine) {
 
     // The cross-sections at samples 54 and 144 give a slope of 1/9 and so a weight of 1/82. They
     // are referred to samples 55.5 and 145.5, 6 and 4 samples inside the ends.
-    EXPECT_THAT(trace, HasSubstr("\nPrSc 1\t---\t---\t---\t---\t49.5732\t44.9919\t149.451\t55.0054\t"));
+    EXPECT_THAT(trace,
+                HasSubstr("\nPrSc 1\t---\t---\t---\t---\t49.5732\t44.9919\t149.451\t55.0054\t"));
     EXPECT_NEAR(bar.fwd.x1, 49.5732 * 0.5, 1e-3);
     EXPECT_NEAR(bar.fwd.x2, 149.451 * 0.5, 1e-3);
     EXPECT_NEAR(bar.fwd.y1, YOfPixel(44.9919f), 1e-3);
