@@ -72,7 +72,8 @@ private:
 };
 
 int TrimOf(int samples) {
-    return static_cast<int>(samples * kTrimmedShare + 0.5);
+    // A count is never negative, so adding a half rounds it to the nearest whole.
+    return static_cast<int>(samples * kTrimmedShare + 0.5);  // NOLINT(bugprone-incorrect-roundings)
 }
 
 }  // namespace
@@ -179,7 +180,9 @@ void ControlStripMatcher::FindProbablePositions() {
 }
 
 void ControlStripMatcher::AddProbablePosition(int runStart, int runEnd) {
-    probablePositions.push_back((runStart + (runEnd - runStart) / 2) * sampleDistance);
+    // A position is a whole sample: the middle of an even run is its earlier half's last sample.
+    const int middle = runStart + (runEnd - runStart) / 2;
+    probablePositions.push_back(middle * sampleDistance);
 }
 
 // Any probable position may be any field; the strip's layout then says where the others lie.
@@ -222,12 +225,12 @@ void ControlStripMatcher::RemoveNearDuplicates() {
 }
 
 void ControlStripMatcher::SplitGrayAndYellow() {
-    for (unsigned short k = 0; k < fields.size(); ++k) {
+    for (std::size_t k = 0; k < fields.size(); ++k) {
         const auto isLikeRed = [red = fields[k].value620](double value) {
             return value > red - kGrayTolerancePercent && value < red + kGrayTolerancePercent;
         };
         const bool gray = isLikeRed(fields[k].value540) && isLikeRed(fields[k].value450);
-        (gray ? grayFields : yellowFields).push_back(k);
+        (gray ? grayFields : yellowFields).push_back(static_cast<unsigned short>(k));
     }
     std::stable_sort(grayFields.begin(), grayFields.end(),
                      [&](int a, int b) { return fields[a].mean > fields[b].mean; });

@@ -15,7 +15,8 @@ bool IsKnown(StartUndEndmarkenForm form) {
 }
 
 int RequiredHits(int cells) {
-    return static_cast<int>(cells * 0.8f + 0.5f);
+    // A count is never negative, so adding a half rounds it to the nearest whole.
+    return static_cast<int>(cells * 0.8f + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
 }
 
 /// The pixels from `first` up to, but without, `end`.

@@ -67,7 +67,10 @@ Kernel RhombusKernel(float samplingDistance) {
     const int rows = Truncate(markSamples + 0.5f);
     const int columns = Truncate(markPixels + 0.5f);
     Rhombus mark;
-    mark.Init(columns / 2, rows / 2, markPixels - 1, markSamples - 1);
+    // The rhombus is centred on a whole cell of the kernel.
+    const int centreColumn = columns / 2;
+    const int centreRow = rows / 2;
+    mark.Init(centreColumn, centreRow, markPixels - 1, markSamples - 1);
 
     Kernel kernel(rows, std::vector<int>(columns));
     for (int r = 0; r < rows; ++r) {

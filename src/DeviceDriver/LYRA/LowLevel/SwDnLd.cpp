@@ -43,7 +43,8 @@ public:
     template <typename Stored, typename Range>
     void Fill(Range&& values) {
         for (auto& value : values) {
-            value = Take<Stored>();
+            // Signed bytes of the image are meant to widen with their sign.
+            value = Take<Stored>();  // NOLINT(bugprone-signed-char-misuse)
         }
     }
 
