@@ -36,6 +36,7 @@ TEST(CieTables, HoldThePublishedValues) {
         {Illuminant("D50"), 300, 830, 5, 380, 24.49f},
         {Illuminant("D55"), 300, 830, 5, 380, 32.5835f},
         {Illuminant("D65"), 300, 830, 1, 780, 63.3828f},
+        {Illuminant("D65"), 300, 830, 1, 445, 110.936f},
         {Illuminant("D75"), 300, 830, 5, 380, 66.7f},
         {Illuminant("F2"), 380, 780, 5, 405, 15.69f},
         {Illuminant("F5"), 380, 780, 5, 690, 1.48f},
