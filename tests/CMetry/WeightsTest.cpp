@@ -108,6 +108,12 @@ TEST(Weights, TheEndsGatherWhatLiesBeyondTheGrid) {
             EXPECT_NEAR(weights[axis][c.index], c.xyz[axis], 0.000005);
         }
     }
+    // A weight gathers from 20 nm below to 19 nm above, and z ends at 649 nm.
+    const Weightfactors weights(Lit("D65"));
+    EXPECT_LT(weights[kAxisZ][28], 0.0f) << "660 nm";
+    for (int i = 29; i < 36; ++i) {
+        EXPECT_EQ(weights[kAxisZ][i], 0.0f) << 380 + 10 * i << " nm";
+    }
 }
 
 TEST(Weights, EmissionAndAFlatUserIlluminationDifferOnlyInScale) {
