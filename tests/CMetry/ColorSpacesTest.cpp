@@ -126,6 +126,17 @@ TEST_F(ColorSpaces, LabAndItsInverseAgreeOnBothBranches) {
     }
 }
 
+TEST_F(ColorSpaces, TheLinearLimitOfLabIsComparedInDouble) {
+    // Y / 100 is the float nearest 0.008856, which lies above it, and then the next lower float.
+    // L* from 116 t^(1/3) - 16 and from 903.29 t (7.787 for the slope).
+    for (const auto& [y, lightness] :
+         {std::pair(0.88560003f, 7.9995923), {0.885599911f, 7.9995535}}) {
+        QZColorVector lab;
+        CMetryCalculator::GetVector_CIELab({0, y, 0, {}}, lab);
+        EXPECT_NEAR(lab[0], lightness, 5e-6) << y;
+    }
+}
+
 TEST_F(ColorSpaces, HueRunsFromAboveZeroTo360) {
     const float cases[][3] = {
         {5, 0, 360}, {0, 5, 90}, {-5, 0, 180}, {5, -5, 315}, {-9e-6f, 9e-6f, 360}};

@@ -24,6 +24,33 @@ std::string Failure(const QZSpectrum& spectrum, const QZMeasureConditions& condi
     return Complaint([&] { DensityService::GetDensity(spectrum, conditions); });
 }
 
+using PaperWhite = ColorTest;
+
+TEST_F(PaperWhite, DividesWhateverItHoldsAndIsValidOnlyWithAPositiveValue) {
+    const QZSpectrum measured = Bands(0.4f, 0, 0.8f);
+    QZSpectrum spectrum = measured;
+    EXPECT_FALSE(BaseCalculator::IsPaperWhiteValid({}));
+    EXPECT_FALSE(BaseCalculator::GetSpecBasedToPapWhite(spectrum));
+    EXPECT_EQ(spectrum, measured);
+    EXPECT_THROW(BaseCalculator::GetPaperWhite(), Utilities::Exceptions::NullPointerException);
+
+    DensityService::SetPaperWhite(Flat(0));
+    EXPECT_FALSE(BaseCalculator::IsPaperWhiteValid({}));
+    ASSERT_TRUE(BaseCalculator::GetSpecBasedToPapWhite(spectrum));
+    EXPECT_EQ(spectrum[0], INFINITY);
+    EXPECT_TRUE(std::isnan(spectrum[20]));
+
+    QZSample sample;
+    sample.SetSpectrum(Flat(0.5f));
+    sample.SetSpectrum(Flat(0.25f));
+    BaseCalculator::SetPaperWhitePointer(
+        Utilities::Tools::SmartPointer<QZSample>(new QZSample(sample)));
+    EXPECT_TRUE(BaseCalculator::IsPaperWhiteValid({}));
+    spectrum = measured;
+    ASSERT_TRUE(BaseCalculator::GetSpecBasedToPapWhite(spectrum));
+    EXPECT_EQ(spectrum, Bands(0.8f, 0, 1.6f)) << "by the first of its spectra";
+}
+
 TEST_F(Densities, EveryStandardReadsAGreyAlikeAndPeaksWhereItShould) {
     const struct {
         const char* standard;

@@ -150,6 +150,23 @@ TEST(MeasureConditions, TheRegistryListsValuesAndComponents) {
     EXPECT_THAT(registry.at("Colorimetric.Observer"), ElementsAre("TwoDegree", "TenDegree"));
     EXPECT_THAT(registry.at("ColorSpaceDescription.CIExyY"),
                 ElementsAre("x", "y", "Y", "delta x", "delta y", "delta Y"));
+    // The lists leave out values that are accepted all the same.
+    EXPECT_THAT(registry.at("Colorimetric.DensityStandard"),
+                ElementsAre("DIN", "DINNB", "ANSIA", "ANSIT", "SPI", "User"));
+    EXPECT_THAT(registry.at("Physical.Filter"), ElementsAre("No", "Polarizer", "UVCut", "D65",
+                                                            "Custom", "CalibrationCheck", "ND0"));
+}
+
+TEST(MeasureConditions, AValueWithoutATextReadsUndefined) {
+    const Internals::MeasureConditionTranslator translator;
+    for (const int filter : {0, 6, 9, 13}) {
+        EXPECT_EQ(translator.ToString(static_cast<QZPhysicalFilterTYPE>(filter)), "Undefined");
+    }
+    EXPECT_EQ(translator.ToString(static_cast<QZWhiteBaseTYPE>(3)), "Undefined");
+    EXPECT_EQ(translator.ToString(static_cast<DensityFilterModeTYPE>(6)), "Undefined");
+    for (const auto type : {QZIlluminationTYPE::S0, QZIlluminationTYPE::S2}) {
+        EXPECT_EQ(translator.ToString(QZIllumination(type)), "Undefined");
+    }
 }
 
 QZIllumination Illumination(std::string_view text) {

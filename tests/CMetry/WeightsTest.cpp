@@ -36,6 +36,7 @@ TEST(CieTables, HoldThePublishedValues) {
         {Illuminant("D50"), 300, 830, 5, 380, 24.49f},
         {Illuminant("D55"), 300, 830, 5, 380, 32.5835f},
         {Illuminant("D65"), 300, 830, 1, 780, 63.3828f},
+        {Illuminant("D65"), 300, 830, 1, 445, 110.936f},
         {Illuminant("D75"), 300, 830, 5, 380, 66.7f},
         {Illuminant("F2"), 380, 780, 5, 405, 15.69f},
         {Illuminant("F5"), 380, 780, 5, 690, 1.48f},
@@ -106,6 +107,12 @@ TEST(Weights, TheEndsGatherWhatLiesBeyondTheGrid) {
         for (const Axis axis : {kAxisX, kAxisY, kAxisZ}) {
             EXPECT_NEAR(weights[axis][c.index], c.xyz[axis], 0.000005);
         }
+    }
+    // A weight gathers from 20 nm below to 19 nm above, and z ends at 649 nm.
+    const Weightfactors weights(Lit("D65"));
+    EXPECT_LT(weights[kAxisZ][28], 0.0f) << "660 nm";
+    for (int i = 29; i < 36; ++i) {
+        EXPECT_EQ(weights[kAxisZ][i], 0.0f) << 380 + 10 * i << " nm";
     }
 }
 

@@ -30,7 +30,8 @@ Chromaticity UcsFromXYZ(const QZColorVector& xyz) {
 
 Chromaticity UcsFromxyY(const QZColorVector& xyY) {
     if (xyY[2] == 0.0f) return kEqualEnergyWhite;
-    const float denominator = std::fma(-2.0f, xyY[0], 12.0f * xyY[1]) + 3.0f;
+    // Twice x is exact anyway, so the fused step is the one that keeps 12 y exact.
+    const float denominator = std::fma(12.0f, xyY[1], -2.0f * xyY[0]) + 3.0f;
     return {4.0f * xyY[0] / denominator, 9.0f * xyY[1] / denominator};
 }
 
