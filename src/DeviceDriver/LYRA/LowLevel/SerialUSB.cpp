@@ -109,8 +109,9 @@ void SerialUsb::ResetUp() try {
     std::string startLine;
     ReadString(startLine, "", kStartLineTimeoutMs);
     WriteString("I");
-    // If USB splits the answer, its tail must not be taken for the next reply.
-    for (int i = 0; i <= kMaxContinuations; ++i) {
+    // If USB splits the answer, its tail must not be taken for the next reply. It may come in as
+    // many reads as a reply line that ReadString accepts.
+    for (int read = 0; read <= kMaxContinuations + 1; ++read) {
         if (!DropNextRead()) break;
     }
 }
