@@ -107,7 +107,6 @@ void Firmware::Halt() {
 
 void Firmware::Boot() {
     ++m_restarts;
-    m_commandsSinceBoot = 0;
     m_lastTask = m_now;
     Then(kBootTime, [this] { m_running = true; });
     Say("LYRA ready");
@@ -140,9 +139,7 @@ void Firmware::Then(Time delay, std::function<void()> action) {
 }
 
 void Firmware::Send(std::string_view text) {
-    // A host clears the line by discarding one read after its first command, which works only if
-    // that reply comes in one piece.
-    const bool split = m_defects.splitRepliesAfter > 0 && m_commandsSinceBoot > 1;
+    const bool split = m_defects.splitRepliesAfter > 0;
     const std::size_t length = split ? m_defects.splitRepliesAfter : text.size();
     for (std::size_t sent = 0; sent < text.size(); sent += length) {
         Then(split ? Bridge::kLatency : kReplyTime,
@@ -171,10 +168,8 @@ void Firmware::Drive(Steps distance) {
 
 void Firmware::Accept(const std::string& command) {
     const auto reply = onCommand ? onCommand(command) : std::nullopt;
-    m_waitingCommands.push_back([this, command, reply] {
-        ++m_commandsSinceBoot;
-        reply ? Send(*reply) : Execute(command);
-    });
+    m_waitingCommands.push_back(
+        [this, command, reply] { reply ? Send(*reply) : Execute(command); });
 }
 
 void Firmware::Execute(const std::string& command) {

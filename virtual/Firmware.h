@@ -109,7 +109,6 @@ private:
     Scan m_scan;
     bool m_running = true;
     int m_restarts = 0;
-    int m_commandsSinceBoot = 0;
     std::string m_frame;
     std::deque<std::function<void()>> m_waitingCommands;
     std::deque<Task> m_tasks;

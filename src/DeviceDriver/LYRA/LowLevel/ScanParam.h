@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 /// Measurement LEDs by number. The instrument has four further channels, 3 to 6.
@@ -34,3 +35,7 @@ struct TScanParam {
         return led == kUvLed ? led2Value : 0;
     }
 };
+
+// The two switches of the spectral evaluation are known by their places in the record.
+static_assert(offsetof(TScanParam, rawSpectrum) == 16);
+static_assert(offsetof(TScanParam, strayLightCorr) == 52);

@@ -64,9 +64,14 @@ void CScanner::SetDefaults() {
     initializedOnce = 0;
 }
 
-// Before the first Connect there is no status LED to set, and trying would hide the real failure.
+// An instrument that cannot be reached cannot show the failure either; the caller is told what
+// failed, not that the status LED could not be set.
 void CScanner::ShowFailure() {
-    if (HasChannel()) SetStatusLed(LED_RED);
+    if (!HasChannel()) return;
+    try {
+        SetStatusLed(LED_RED);
+    } catch (const std::exception&) {
+    }
 }
 
 void CScanner::RequireInitialized() {

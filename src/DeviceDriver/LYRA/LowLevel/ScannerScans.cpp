@@ -82,14 +82,13 @@ void CScanner::ScanForward(TScanPos from, int n, int xPeriod, int yPeriod) {
     ScanRawData(0, n, xPeriod, yPeriod);
     t.fwdEndTime = timer->GetElapsedTime();
     t.samplesFwd = n;
+    GetXyPos(t.fwdPosX2, t.fwdPosY2);
+    t.fwdSamplingDist = actualSamplingDist;
 
     // A new pair has begun, and has overwritten the old reverse line.
     t.samplesRev = 0;
     t.revPosX1 = t.revPosY1 = t.revPosX2 = t.revPosY2 = 0;
     t.revStartTime = t.revEndTime = t.revSamplingDist = t.revRampUpDnDist = 0;
-
-    GetXyPos(t.fwdPosX2, t.fwdPosY2);
-    t.fwdSamplingDist = actualSamplingDist;
     t.fwdRampUpDnDist = RampUpDnDist(t.fwdPosX2 - t.fwdPosX1, n, actualSamplingDist);
 }
 

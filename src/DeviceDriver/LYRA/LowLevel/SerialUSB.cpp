@@ -109,8 +109,9 @@ void SerialUsb::ResetUp() try {
     std::string startLine;
     ReadString(startLine, "", kStartLineTimeoutMs);
     WriteString("I");
-    // If USB splits the answer, its tail must not be taken for the next reply.
-    for (int i = 0; i <= kMaxContinuations; ++i) {
+    // If USB splits the answer, its tail must not be taken for the next reply. It may come in as
+    // many reads as a reply line that ReadString accepts.
+    for (int read = 0; read <= kMaxContinuations + 1; ++read) {
         if (!DropNextRead()) break;
     }
 }
@@ -125,8 +126,33 @@ void SerialUsb::WriteString(const std::string& command) try {
 VELA_CATCH_CHAIN
 
 void SerialUsb::ReadString(std::string& line, const std::string& prefix, int timeoutMs) try {
+    ReadString(line, prefix, timeoutMs, 0);
+}
+VELA_CATCH_CHAIN
+
+void SerialUsb::ReadString(std::string& line, const std::string& prefix, int timeoutMs,
+                           int continuation) try {
     ThrowIfNotOpen();
-    ReadLine(line, timeoutMs);
+    int elapsedMs = 0;
+    if (cacheCount == 0) {
+        RefreshCache(timeoutMs, false, &elapsedMs);
+        // A budget that is used up allows no attempt, which RefreshCache does not report; a line
+        // is never returned without its end.
+        if (cacheCount == 0) throw CommunicationException(kNoCode, kTimeoutText, VELA_HERE);
+    }
+    line.clear();
+    if (!TakeLineFromCache(line)) {
+        if (continuation > kMaxContinuations) {
+            throw CommunicationException(
+                kNoCode, "String was not terminated by CR LF (too many retries)", VELA_HERE);
+        }
+        std::string rest;
+        ReadString(rest, "", timeoutMs - elapsedMs, continuation + 1);
+        line += rest;
+    }
+    // A piece of a line may well begin with an "E", as the end marker of a scan does.
+    if (continuation > 0) return;
+
     if (line.starts_with('E')) {
         throw CommunicationException(kNoCode, "Exx error: " + line.substr(0, 2) + "\n", VELA_HERE);
     }
@@ -136,24 +162,6 @@ void SerialUsb::ReadString(std::string& line, const std::string& prefix, int tim
     }
 }
 VELA_CATCH_CHAIN
-
-void SerialUsb::ReadLine(std::string& line, int timeoutMs) {
-    line.clear();
-    for (int continuations = 0;; ++continuations) {
-        if (cacheCount == 0) {
-            int elapsedMs = 0;
-            RefreshCache(timeoutMs, false, &elapsedMs);
-            // A budget that is used up allows no attempt, which RefreshCache does not report.
-            if (cacheCount == 0) throw CommunicationException(kNoCode, kTimeoutText, VELA_HERE);
-            timeoutMs -= elapsedMs;
-        }
-        if (TakeLineFromCache(line)) return;
-        if (continuations > kMaxContinuations) {
-            throw CommunicationException(
-                kNoCode, "String was not terminated by CR LF (too many retries)", VELA_HERE);
-        }
-    }
-}
 
 // Appends to the line; true when its end was among the bytes.
 bool SerialUsb::TakeLineFromCache(std::string& line) {

@@ -41,7 +41,9 @@ public:
     void ClearCache();
 
 private:
-    void ReadLine(std::string& line, int timeoutMs);
+    /// The worker behind the public form; `continuation` counts the reads that this line has
+    /// already taken. The reply tests are made once, on the whole line.
+    void ReadString(std::string& line, const std::string& prefix, int timeoutMs, int continuation);
     bool TakeLineFromCache(std::string& line);
     void RefreshCache(int timeoutMs, bool quiet, int* elapsedMs);
     bool DropNextRead();

@@ -63,6 +63,19 @@ TEST(StartUp, PassesOnEveryModelAndFirmware) {
     }
 }
 
+TEST(StartUp, BearsRepliesThatArriveInPieces) {
+    // A line may come in 22 reads; the longest, the chip id, has 32 bytes.
+    for (const std::size_t piece : {2, 3, 5, 8}) {
+        SCOPED_TRACE(piece);
+        Instrument device;
+        device.GetDefects().splitRepliesAfter = piece;
+        CScanner scanner;
+        EXPECT_EQ(FailureOf([&] { scanner.Initialize(); }), kSucceeds);
+        EXPECT_EQ(FailureOf([&] { scanner.InitializeShort(); }), kSucceeds);
+        EXPECT_EQ(device.GetStatusLed(), StatusLed::kGreen);
+    }
+}
+
 TEST(StartUp, SendsItsCommandsInOrder) {
     const std::string one = "S g 0001 0010 0000 0000;";
     const std::string eight = "S g 0008 0010 0000 0000;";
@@ -98,6 +111,12 @@ TEST(StartUp, SendsItsCommandsInOrder) {
 TEST(StartUp, FailsWithCodeTextAndStatusLed) {
     const std::string led = "adjust LED current failed \r\n";
     const std::tuple<std::function<void(Instrument&)>, Failure, StatusLed> cases[]{
+        {[](Instrument& d) { d.Arm(Virtual::BusFault::kUnplug); },
+         {14000, "Cannot open usb device index 0\r\nopen device error"},
+         StatusLed::kOff},
+        {[](Instrument& d) { d.GetDefects().brokenHomeSwitch = true; },
+         {14027, "SearchHome failed \r\nExx error: E3\n"},
+         StatusLed::kBlue},
         {[](Instrument& d) { d.GetChipId()[7] ^= 1; },
          {14028, "chipID: CRC error \r\n"},
          StatusLed::kRed},
@@ -135,7 +154,9 @@ TEST(StartUp, FailsWithCodeTextAndStatusLed) {
                   Failure(16000,
                           "wrong operating sequence: "
                           "scanner not initialized before shortInit \r\n"));
-        EXPECT_EQ(device.GetStatusLed(), StatusLed::kRed);
+        // Where the instrument could not be reached, it cannot show the failure either.
+        EXPECT_EQ(device.GetStatusLed(),
+                  failure.first == 14000 ? StatusLed::kOff : StatusLed::kRed);
     }
 }
 

@@ -169,6 +169,14 @@ TEST_F(SerialUsbTest, TheResetLeavesNothingOfItsOwnExchange) {
     EXPECT_EQ(FailureOf([&] { channel.ResetUp(); }), kTimeout);
 }
 
+TEST_F(SerialUsbTest, TheResetDropsAnAnswerInAsManyReadsAsALineMayTake) {
+    Arrive({"started\r\n"});
+    Arrive(std::vector(21, "x"s));
+    Arrive({"\r\n", "ZL\r\n"});
+    channel.ResetUp();
+    EXPECT_EQ(Line(), "ZL");
+}
+
 TEST(ClosedSerialUsb, RefusesEveryExchange) {
     SerialUsb channel;
     std::string line;
