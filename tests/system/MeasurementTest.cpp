@@ -100,6 +100,27 @@ TEST_F(Measurement, AControlStripInheritsNoUvRowsFromTheChartBefore) {
     EXPECT_EQ(Host::Compare(strip, Light::kUv).delivered, 0);
 }
 
+TEST_F(Measurement, ChartTypesThatCannotBeReadAreRefused) {
+    const auto describedAs = [](int type) {
+        auto strip = Virtual::ControlStrip(10);
+        for (Virtual::Option& option : strip.description) {
+            if (option.name == "ChartType") option.value = type;
+        }
+        return strip;
+    };
+    // Strips of these types have no layout to match against.
+    for (const int type : {12, 28}) {
+        SCOPED_TRACE(type);
+        ASSERT_SUCCEEDS(Host::Load(device, describedAs(type)));
+        ExpectFailure(VELA_TriggerMeasurement(true), VELA_InvalidParameter, 21013,
+                      "unexpected ChemistryChart Type");
+    }
+    ASSERT_SUCCEEDS(Host::Load(device, describedAs(30)));
+    ExpectFailure(VELA_TriggerMeasurement(true), VELA_InvalidParameter, 21013);
+    ASSERT_SUCCEEDS(Host::Load(device, SmallChart()));
+    ExpectFailure(VELA_TriggerMeasurement(true), VELA_ChartNotRecognized, 16000);
+}
+
 class EdgeToEdge : public SystemTest {
 protected:
     /// Each sample lies on the bar, and those well inside its ends have its spectrum.
