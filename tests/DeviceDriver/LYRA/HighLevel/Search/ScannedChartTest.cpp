@@ -22,7 +22,9 @@ constexpr double kToleranceYMm = 0.15;
 // A row is scanned along its skew, so a skewed rectangle's leading and trailing edges cross the
 // sensor aslant and leave a sample or two that the mark only partly covers. The centroid across the
 // pixels is the plain mean of every sample's own, and gives such a sample, dark at one end only,
-// the same say as a full one: at the largest skew that moves the mark by up to a pixel.
+// the same say as a full one: of the 8 samples that a mark touches at 0.7 mm, one that is off by
+// 8 pixels moves the mark by a pixel, 0.16 mm. The y of a sample is that of its start, another
+// 0.035 mm at the largest skew.
 constexpr double kSkewedRectangleToleranceYMm = 0.2;
 constexpr double kLargestExactSkew = 0.025;
 
