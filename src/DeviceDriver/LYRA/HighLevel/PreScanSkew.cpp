@@ -67,7 +67,7 @@ public:
 
         const int centreLine = std::max(Truncate(end.pixel + 0.5f) - 1, kWalksAlong / 2);
         end.sample = Edge(column, centreLine, kWalksAlong, side.outwards, side.noEnd);
-        return {column + 1.5f, (upper - lower) * PIXEL_PITCH};
+        return {static_cast<float>(column), (upper - lower) * PIXEL_PITCH};
     }
 
 private:
@@ -98,12 +98,14 @@ private:
 
 // The ends of a skewed bar are square to the bar, not to the scan. The walk that found an end ran
 // along the pixel row of the cross-section's centre, so the end's middle is the point of the bar's
-// centre line nearest to the walk's crossing: a little towards the cross-section along the
-// samples, and on the centre line across them. Samples and pixels have different sizes, so the
-// projection is made in millimetres.
+// centre line, through the two cross-sections' centres, nearest to the walk's crossing: a little
+// towards the cross-section along the samples, and on the centre line across them. Samples and
+// pixels have different sizes, so the projection is made in millimetres.
 void CorrectForSkew(MarkenPos& end, const CrossSection& section, float pixelsPerSample,
                     float samplingDistance) {
-    const double slope = double{pixelsPerSample} * PIXEL_PITCH / samplingDistance;
+    // A line without a sampling distance has no length along the samples to project.
+    const double slope =
+        samplingDistance > 0 ? double{pixelsPerSample} * PIXEL_PITCH / samplingDistance : 0;
     const double cosine = std::cos(std::atan(slope));
     const auto shift = static_cast<float>((section.sample - end.sample) * (1 - cosine * cosine));
     end.sample += shift;

@@ -127,14 +127,14 @@ TEST_F(StartBar, EndsLieOnItsCentreLine) {
     const std::string trace = Trace([&] { EXPECT_EQ(SearchAlong(), ""); });
 
     // The cross-sections at samples 54 and 144 give a slope of -1/9 pixel per sample, -0.036 on
-    // paper, and so a weight of 0.0013. They are referred to samples 55.5 and 145.5, 6 and 4
-    // samples inside the ends that the walks along pixels 54 and 44 find.
+    // paper, and so a weight of 0.0013. The ends that the walks along pixels 54 and 44 find, 4.5
+    // and 5.5 samples beyond them, are projected onto the line through their centres.
     EXPECT_THAT(trace,
-                HasSubstr("\nPrSc 1\t---\t---\t---\t---\t49.5078\t55.6658\t149.495\t44.5561\t"));
-    EXPECT_NEAR(bar.fwd.x1, 49.5078 * 0.5, 1e-3);
-    EXPECT_NEAR(bar.fwd.x2, 149.495 * 0.5, 1e-3);
-    EXPECT_NEAR(bar.fwd.y1, YOfPixel(55.6658f), 1e-3);
-    EXPECT_NEAR(bar.fwd.y2, YOfPixel(44.5561f), 1e-3);
+                HasSubstr("\nPrSc 1\t---\t---\t---\t---\t49.5058\t55.4994\t149.493\t44.3897\t"));
+    EXPECT_NEAR(bar.fwd.x1, 49.5058 * 0.5, 1e-3);
+    EXPECT_NEAR(bar.fwd.x2, 149.493 * 0.5, 1e-3);
+    EXPECT_NEAR(bar.fwd.y1, YOfPixel(55.4994f), 1e-3);
+    EXPECT_NEAR(bar.fwd.y2, YOfPixel(44.3897f), 1e-3);
     EXPECT_FLOAT_EQ(width, 31 * PIXEL_PITCH);
 }
 
