@@ -18,6 +18,7 @@ constexpr float kLevelStep = 0.02f;
 /// The decimal number at the start of the text, or 0. One too large stays too large for any sum.
 int LeadingNumber(std::string_view text) {
     text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+    if (text.starts_with('+')) text.remove_prefix(1);
     int number = 0;
     const auto error = std::from_chars(text.data(), text.data() + text.size(), number).ec;
     if (error != std::errc::result_out_of_range) return number;

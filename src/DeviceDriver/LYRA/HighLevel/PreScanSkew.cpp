@@ -67,7 +67,7 @@ public:
 
         const int centreLine = std::max(Truncate(end.pixel + 0.5f) - 1, kWalksAlong / 2);
         end.sample = Edge(column, centreLine, kWalksAlong, side.outwards, side.noEnd);
-        return {column + 1.5f, (upper - lower) * PIXEL_PITCH};
+        return {static_cast<float>(column), (upper - lower) * PIXEL_PITCH};
     }
 
 private:
@@ -96,13 +96,20 @@ private:
     int retries = 0;
 };
 
-// The ends of a skewed bar are not square to the scan, so each end point moves a little towards
-// its cross-section.
-void CorrectForSkew(MarkenPos& end, const CrossSection& section, float pixelsPerSample) {
-    const double cosine = std::cos(std::atan(static_cast<double>(pixelsPerSample)));
+// The ends of a skewed bar are square to the bar, not to the scan. The walk that found an end ran
+// along the pixel row of the cross-section's centre, so the end's middle is the point of the bar's
+// centre line, through the two cross-sections' centres, nearest to the walk's crossing: a little
+// towards the cross-section along the samples, and on the centre line across them. Samples and
+// pixels have different sizes, so the projection is made in millimetres.
+void CorrectForSkew(MarkenPos& end, const CrossSection& section, float pixelsPerSample,
+                    float samplingDistance) {
+    // A line without a sampling distance has no length along the samples to project.
+    const double slope =
+        samplingDistance > 0 ? double{pixelsPerSample} * PIXEL_PITCH / samplingDistance : 0;
+    const double cosine = std::cos(std::atan(slope));
     const auto shift = static_cast<float>((section.sample - end.sample) * (1 - cosine * cosine));
     end.sample += shift;
-    end.pixel -= pixelsPerSample * shift;
+    end.pixel += pixelsPerSample * (end.sample - section.sample);
 }
 
 }  // namespace
@@ -120,8 +127,8 @@ void PreScan::DetectSchraegeDesBalkens(int step, CScanner* scanner, Marker& mark
     const CrossSection atRight = search.Find(kRight, Truncate(left.sample), right);
 
     const float pixelsPerSample = (right.pixel - left.pixel) / (atRight.sample - atLeft.sample);
-    CorrectForSkew(left, atLeft, pixelsPerSample);
-    CorrectForSkew(right, atRight, pixelsPerSample);
+    CorrectForSkew(left, atLeft, pixelsPerSample, line.parameters.samplingDistance);
+    CorrectForSkew(right, atRight, pixelsPerSample, line.parameters.samplingDistance);
     for (MarkenPos& end : line.pos) {
         scanner->GetInterpolatedPosition(end.sample, end.pixel, SCAN_FWD, false, &end.x, &end.y);
     }

@@ -220,7 +220,7 @@ SearchLevels CalcLevels::AnalyzeHorizontalScannedBarArea(PrescanZeile* line, flo
         kReachSamples * ReliableCount(nPixels - kBlurredEdges + 2 * kReachPixels);
     const int blackCount = kReachSamples * ReliableCount(barPixels - kBlurredEdges);
     const auto levelsAround = [&](float pixel, float sample) {
-        const int barStart = Truncate(pixel - kBlurredEdge - 0.5f * barPixels + 0.5f);
+        const int barStart = Truncate(pixel - kBlurredEdge + (-0.5f * barMm) / PIXEL_PITCH + 0.5f);
         const int startSample = Truncate(sample + kBlurredEdge - kReachSamples + 0.5f);
         return CalculateScanLevels(line, barStart - kReachPixels, startSample, nPixels,
                                    2 * kReachSamples, whiteCount, blackCount);

@@ -1,9 +1,14 @@
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "DeviceDriver/LYRA/HighLevel/BarCodeDecoder.h"
 #include "DeviceDriver/LYRA/HighLevel/Barcode.h"
 #include "DeviceDriver/LYRA/HighLevel/Search/Drawing.h"
 #include "support/Caught.h"
+#include "virtual/charts/Code39.h"
 
 namespace Corvana::DeviceDriver::LYRA::HighLevel {
 namespace {
@@ -48,6 +53,74 @@ TEST(Code39, ReadsWhatZintWrites) {
         read += Decode({character, character, character});
     }
     EXPECT_EQ(read, "*0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. ????");
+}
+
+/// The modules that the zint command prints for "*", the character and "*": 1 for black. None if
+/// zint cannot be run.
+std::optional<std::string> ZintModules(char character) {
+    const std::string command = "zint -b 8 --dump -d '" + std::string(1, character) + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return std::nullopt;
+    std::string modules;
+    for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe)) {
+        if (!std::isxdigit(c)) continue;
+        const int digit = std::stoi(std::string(1, static_cast<char>(c)), nullptr, 16);
+        for (int bit = 8; bit > 0; bit /= 2) {
+            modules += digit & bit ? '1' : '0';
+        }
+    }
+    if (pclose(pipe) != 0) return std::nullopt;
+    return modules;
+}
+
+/// The elements of the character that begins at `first`, as 'n' and 'w', from their widths.
+std::string Elements(const std::string& modules, std::size_t first) {
+    std::string elements;
+    std::size_t end = first;
+    while (elements.size() < 9 && end < modules.size()) {
+        const std::size_t start = end;
+        while (end < modules.size() && modules[end] == modules[start]) {
+            ++end;
+        }
+        elements += end - start > 1 ? 'w' : 'n';
+    }
+    return elements;
+}
+
+// zint is an encoder of its own: the table of the printed charts and that of the decoder must both
+// agree with it, and the characters that the chart reader does not know must stay unknown.
+TEST(Code39, TablesAgreeWithZint) {
+    if (std::system("zint --version >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "zint is not installed, so the Code 39 tables cannot be checked against "
+                        "its encoder; ./dev test installs it";
+    }
+    for (const char character : kAlphabet.substr(1)) {
+        SCOPED_TRACE(testing::Message() << "'" << character << "'");
+        std::optional<std::string> modules = ZintModules(character);
+        ASSERT_TRUE(modules.has_value());
+        // The dump fills its last hexadecimal digit with white.
+        constexpr std::size_t kSymbolModules = 3 * kModulesPerCharacter - 1;
+        ASSERT_EQ(modules->size(), (kSymbolModules + 3) / 4 * 4);
+        modules->resize(kSymbolModules);
+        const bool known =
+            character != '$' && character != '/' && character != '+' && character != '%';
+        if (known) {
+            EXPECT_EQ(Virtual::Code39Pattern(character), Elements(*modules, kModulesPerCharacter));
+        }
+        EXPECT_EQ(Virtual::Code39Pattern('*'), Elements(*modules, 0));
+
+        Picture row;
+        for (const char module : *modules) {
+            row.insert(row.end(), 2, module == '1' ? 0 : 255);
+        }
+        row.resize(kLinePixels, 255);
+        Picture picture;
+        for (int i = 0; i < 3; ++i) {
+            picture.insert(picture.end(), row.begin(), row.end());
+        }
+        const std::string read = BarCodeDecoder(picture, kLinePixels, 128).GetText();
+        EXPECT_EQ(read, std::string("*") + (known ? character : '?') + "*");
+    }
 }
 
 TEST(Code39, RowsOfTheCommonestLengthFormGroupsThatVote) {

@@ -100,9 +100,10 @@ TEST_F(Marks, TopRowTakesTheLastCandidateAndOtherRowsTheNearest) {
         Trace([&] { EXPECT_NE(Search(0, 0.5f), ""); }),
         HasSubstr("Schwerpunkt( 96.8379 ) - Sollposition( 108.108 ) > PatchHeight( 10 ) !"));
 
+    // Deviations in single precision: 101.702644 - 96.837944 leaves 4.8647003.
     EXPECT_EQ(Record(LOG_ACTUAL_PROBLEM, "ActualProblem.txt", [&] { Search(2, 40); }),
-              "\n2\t0\t0\t101.703\t0\t103.324\t1.62157\n\t\t\t\t1\t96.8379\t4.86471"
-              "\n\t\t1\t101.703\t0\t103.324\t1.62157\n\t\t\t\t1\t96.8379\t4.86471\t0\t0");
+              "\n2\t0\t0\t101.703\t0\t103.324\t1.62157\n\t\t\t\t1\t96.8379\t4.8647"
+              "\n\t\t1\t101.703\t0\t103.324\t1.62157\n\t\t\t\t1\t96.8379\t4.8647\t0\t0");
     EXPECT_THAT(marker.fwd, MarksAt(30, 30));
     EXPECT_EQ(Search(2, 51), "");
     EXPECT_THAT(marker.fwd, MarksAt(70, 70));

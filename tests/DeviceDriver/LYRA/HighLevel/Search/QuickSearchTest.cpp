@@ -131,10 +131,12 @@ TEST_F(QuickSearch, TellsTheBestPlaceWhenNothingFits) {
     EXPECT_THAT(Search(40, 56), ElementsAre(30));
     EXPECT_THAT(Search(40, 55), IsEmpty());
 
+    // Grey takes the template's first column, 23 white cells, and the 3 white cells of its second
+    // (the first and the last two rows) out of the 105.
     Paint(line.messwerte, {0, 41}, kAllPixels, 0.5f);
     EXPECT_EQ(Trace([&] { Search(); }),
               "\nSchnellSuche::QuickSearchForPositionMark( Zeile 0, Marke 1 ): beste Position "
-              "Sample 40, Pixel 30 => AnzSchwarzePixel 153, AnzWeissePixel 82\n");
+              "Sample 40, Pixel 30 => AnzSchwarzePixel 153, AnzWeissePixel 79\n");
 }
 
 TEST_F(QuickSearch, NamesEverythingThatIsWrongWithTheCall) {

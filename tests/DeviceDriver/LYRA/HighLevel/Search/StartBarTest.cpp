@@ -120,18 +120,21 @@ TEST_F(StartBar, CornersAreFoundWhereTheirTemplatesAllow) {
 }
 
 TEST_F(StartBar, EndsLieOnItsCentreLine) {
-    Draw({50, 99}, {30, 60});
-    Draw({100, 149}, {40, 70});
+    // Falling to the right: a step up would offer the left corner's template a corner at the step,
+    // since the rows are tried from the top.
+    Draw({50, 99}, {40, 70});
+    Draw({100, 149}, {30, 60});
     const std::string trace = Trace([&] { EXPECT_EQ(SearchAlong(), ""); });
 
-    // The cross-sections at samples 54 and 144 give a slope of 1/9 and so a weight of 1/82. They
-    // are referred to samples 55.5 and 145.5, 6 and 4 samples inside the ends.
+    // The cross-sections at samples 54 and 144 give a slope of -1/9 pixel per sample, -0.036 on
+    // paper, and so a weight of 0.0013. The ends that the walks along pixels 54 and 44 find, 4.5
+    // and 5.5 samples beyond them, are projected onto the line through their centres.
     EXPECT_THAT(trace,
-                HasSubstr("\nPrSc 1\t---\t---\t---\t---\t49.5732\t44.9919\t149.451\t55.0054\t"));
-    EXPECT_NEAR(bar.fwd.x1, 49.5732 * 0.5, 1e-3);
-    EXPECT_NEAR(bar.fwd.x2, 149.451 * 0.5, 1e-3);
-    EXPECT_NEAR(bar.fwd.y1, YOfPixel(44.9919f), 1e-3);
-    EXPECT_NEAR(bar.fwd.y2, YOfPixel(55.0054f), 1e-3);
+                HasSubstr("\nPrSc 1\t---\t---\t---\t---\t49.5058\t55.4994\t149.493\t44.3897\t"));
+    EXPECT_NEAR(bar.fwd.x1, 49.5058 * 0.5, 1e-3);
+    EXPECT_NEAR(bar.fwd.x2, 149.493 * 0.5, 1e-3);
+    EXPECT_NEAR(bar.fwd.y1, YOfPixel(55.4994f), 1e-3);
+    EXPECT_NEAR(bar.fwd.y2, YOfPixel(44.3897f), 1e-3);
     EXPECT_FLOAT_EQ(width, 31 * PIXEL_PITCH);
 }
 
@@ -167,8 +170,16 @@ TEST_F(StartBar, BothEndsShareSixRetries) {
     Draw({100, 199}, kAllPixels, 0.73f);
     Draw({100, 149}, {30, 60});
     const std::string trace = Trace([&] { EXPECT_EQ(SearchAlong(), ""); });
-    EXPECT_THAT(trace, HasSubstr("rechts oben nicht ein (Weisslevel=0.8112, Schwarzlevel=0.32448) "
-                                 "-> Level anpassen !\nSearchLevels\tnach DetectSchraege"));
+    // The right end is first tried at the levels that found the left one, and found at the next;
+    // the black levels of the two ends then differ too much to be averaged.
+    EXPECT_THAT(trace,
+                HasSubstr("(Weisslevel=0.721154, Schwarzlevel=0.288462) -> Level anpassen "
+                          "!\nSchnellSuche::SucheKanteObenLinks: Schablone rastet rechts oben "
+                          "nicht ein (Weisslevel=0.8112, Schwarzlevel=0.32448) -> Level "
+                          "anpassen !\nDifference between detected black level"));
+    // The ends are where the middle levels of the third and fourth retry, 0.5408 and 0.4623, are
+    // crossed.
+    EXPECT_THAT(trace, HasSubstr("\nPrSc 1\t---\t---\t---\t---\t49.6193\t45\t149.575\t45\t"));
 }
 
 TEST_F(StartBar, RefusesABadStepOrScanner) {
