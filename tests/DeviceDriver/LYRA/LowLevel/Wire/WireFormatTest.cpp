@@ -7,7 +7,10 @@
 #include "DeviceDriver/LYRA/LowLevel/Failure.h"
 #include "DeviceDriver/LYRA/LowLevel/Protocol.h"
 #include "DeviceDriver/LYRA/LowLevel/SwDnLd.h"
+#include "DeviceDriver/LYRA/LowLevel/USB.h"
+#include "Utilities/Exceptions/Exceptions.h"
 #include "WireInstrument.h"
+#include "support/Caught.h"
 
 namespace {
 
@@ -27,6 +30,34 @@ std::string Outcome(const std::function<std::string()>& action) {
     std::string result;
     const Failure failure = FailureOf([&] { result = action(); });
     return failure == kSucceeds ? result : std::to_string(failure.first) + " " + failure.second;
+}
+
+TEST(WireUsb, ControlRequestsCarryTheFieldsOfTheirSetupPackets) {
+    using Corvana::DeviceDriver::LYRA::LowLevel::Usb;
+    using Corvana::Utilities::Exceptions::OSException;
+    Wire::Instrument& wire = Wire::Reset();
+    const auto usb = Usb::CreateInstance();
+    // The bus lists a device of another maker first.
+    EXPECT_STREQ(Caught<OSException>([] { Usb::CreateInstance()->Open(1); }).what(),
+                 "No device found");
+    usb->Open(0);
+    EXPECT_EQ(wire.claimedInterface, Wire::Instrument::kInterface);
+
+    char buffer[256] = {};
+    usb->DeviceIo(5, 1, 2, 0, buffer, 0);
+    usb->DeviceIo(0x1FF, 0x12345, 0x10002, 1, buffer, 4);
+    usb->GetSerialNumber(buffer);
+    EXPECT_STREQ(buffer, "W0815");
+    // Vendor requests out and in; then the device descriptor, and the serial number's string
+    // descriptor, first its length and then all of it.
+    const std::vector<Wire::Setup> expected{{0x40, 5, 1, 2, 0},
+                                            {0xC0, 0xFF, 0x2345, 0x0002, 4},
+                                            {0x80, 6, 0x0100, 0, 18},
+                                            {0x80, 6, 0x0303, 0x0409, 2},
+                                            {0x80, 6, 0x0303, 0x0409, 12}};
+    EXPECT_EQ(wire.controls, expected);
+    usb->Close();
+    EXPECT_EQ(wire.claimedInterface, -1);
 }
 
 struct WireFormat : testing::Test {

@@ -91,7 +91,8 @@ std::vector<std::string> Answer(const std::string& command) {
     if (is("T ")) return {Lines({"AT", "ZT"})};
     if (is("S d ")) instrument.dummies = HexField(command, 4, 4);
     if (is("S g ") || is("S T ") || is("S D ")) {
-        return {Lines({"AS", "\x1BLYRA-SCAN"}), ScanData(HexField(command, 4, 4)),
+        // In one stream, so that lines and packets share reads.
+        return {Lines({"AS", "\x1BLYRA-SCAN"}) + ScanData(HexField(command, 4, 4)) +
                 Lines({"\x1BLYRA-END"})};
     }
     if (is("S ")) return {Lines({std::string("ZS") + command[2]})};
@@ -103,17 +104,63 @@ std::vector<std::string> Answer(const std::string& command) {
     return {Lines({"E1"})};
 }
 
-void Control(const Setup& setup) {
+/// A standard request's descriptor as it goes over the wire; empty for any other request.
+std::string Descriptor(const Setup& setup) {
+    constexpr int kGetDescriptor = 6;
+    if (setup.type != 0x80 || setup.request != kGetDescriptor) return {};
+    const auto low = [](int word) { return static_cast<char>(word & 0xFF); };
+    const auto high = [](int word) { return static_cast<char>(word >> 8); };
+    switch (setup.value) {
+        case 0x0100:
+            return {18,
+                    1,
+                    0x00,
+                    0x02,
+                    0,
+                    0,
+                    0,
+                    8,
+                    low(VELA_USB_VENDOR_ID),
+                    high(VELA_USB_VENDOR_ID),
+                    low(VELA_USB_PRODUCT_ID),
+                    high(VELA_USB_PRODUCT_ID),
+                    0x00,
+                    0x04,
+                    0,
+                    0,
+                    3,
+                    1};
+        case 0x0300:
+            return {4, 3, 0x09, 0x04};
+        case 0x0303: {
+            std::string descriptor{static_cast<char>(2 + 2 * instrument.serialNumber.size()), 3};
+            for (const char letter : instrument.serialNumber) {
+                descriptor += {letter, 0};
+            }
+            return descriptor;
+        }
+    }
+    return {};
+}
+
+int Control(const Setup& setup, unsigned char* data) {
     instrument.controls.push_back(setup);
+    if (setup.type & LIBUSB_ENDPOINT_IN) {
+        const std::string descriptor = Descriptor(setup);
+        const std::size_t length = std::min<std::size_t>(descriptor.size(), setup.length);
+        if (setup.type == 0x80 && descriptor.empty()) return LIBUSB_ERROR_PIPE;
+        std::copy_n(descriptor.begin(), length, data);
+        return setup.type == 0x80 ? static_cast<int>(length) : setup.length;
+    }
     constexpr int kModemControl = 1;
     constexpr int kDtrChanges = 0x0100;
-    if (setup.type != 0x40 || setup.request != kModemControl || !(setup.value & kDtrChanges)) {
-        return;
+    if (setup.type == 0x40 && setup.request == kModemControl && (setup.value & kDtrChanges)) {
+        const bool dtr = setup.value & 1;
+        // The microprocessor runs again once its reset line is released.
+        if (instrument.dtr && !dtr) instrument.pieces.push_back(Lines({"LYRA boot 1.0"}));
+        instrument.dtr = dtr;
     }
-    const bool dtr = setup.value & 1;
-    // The microprocessor runs again once its reset line is released.
-    if (instrument.dtr && !dtr) instrument.pieces.push_back(Lines({"LYRA boot 1.0"}));
-    instrument.dtr = dtr;
+    return setup.length;
 }
 
 void Write(const unsigned char* data, int length) {
@@ -295,10 +342,9 @@ int libusb_clear_halt(libusb_device_handle*, unsigned char) {
 }
 
 int libusb_control_transfer(libusb_device_handle*, std::uint8_t type, std::uint8_t request,
-                            std::uint16_t value, std::uint16_t index, unsigned char*,
+                            std::uint16_t value, std::uint16_t index, unsigned char* data,
                             std::uint16_t length, unsigned) {
-    Wire::Control({type, request, value, index, length});
-    return length;
+    return Wire::Control({type, request, value, index, length}, data);
 }
 
 int libusb_bulk_transfer(libusb_device_handle*, unsigned char endpoint, unsigned char* data,

@@ -45,7 +45,8 @@ struct Instrument {
     // What the instrument holds.
     std::vector<std::uint8_t> memory = std::vector<std::uint8_t>(8192, 0xFF);  ///< Space 2.
     std::string id = "LYRA sn 10471 v02.10";
-    int dummies = 0;  ///< As the last "S d" set it.
+    std::string serialNumber = "W0815";  ///< In its string descriptor, number 3.
+    int dummies = 0;                     ///< As the last "S d" set it.
     /// Dummies and samples of the next scan, byte for byte; when empty, sound packets are made.
     std::string scanData;
 
