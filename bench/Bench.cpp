@@ -150,45 +150,53 @@ ChartFigures large, small;
 double triStimulusNs = 0;
 double bareArithmeticNs = 0;
 
-void Chart(benchmark::State& state, int rows, ChartFigures* figures) {
-    const Virtual::Chart chart = BenchChart(rows);
-    *figures = {};
-    int charts = 0;
-    for (auto _ : state) {
-        Bench::Memory::RestartPeak();
-        if (MeasureOnce(chart, &figures->cost) != VELA_NoError) {
-            state.SkipWithError(Host::Option("LastError").c_str());
-            return;
-        }
-        state.PauseTiming();
-        Host::Comparison comparison;
-        {
-            const Bench::Memory::Counted counted;
-            comparison = Host::Compare(chart);
-        }
-        if (!comparison.AllRight()) {
-            state.SkipWithError(comparison.Text().c_str());
-            return;
-        }
-        state.ResumeTiming();
-        const std::size_t peak = Bench::Memory::Peak();
-        if (charts == 0) {
-            figures->firstPeak = peak;
-            figures->firstLive = Bench::Memory::Live();
-        } else {
-            std::size_t& half =
-                charts < kCharts / 2 ? figures->firstHalfPeak : figures->secondHalfPeak;
-            half = std::max(half, peak);
-        }
-        figures->lastLive = Bench::Memory::Live();
-        ++charts;
+/// Measures and checks the chart, and adds it to the figures; false if it fails.
+bool MeasureChart(benchmark::State& state, const Virtual::Chart& chart, ChartFigures& figures) {
+    const int charts = figures.cost.Count();
+    Bench::Memory::RestartPeak();
+    if (MeasureOnce(chart, &figures.cost) != VELA_NoError) {
+        state.SkipWithError(Host::Option("LastError").c_str());
+        return false;
     }
-    const Cost& cost = figures->cost;
-    state.counters["library_%"] = 100 * cost.Share();
-    state.counters["library_ms"] = duration<double, std::milli>(cost.Median().library).count();
-    state.counters["instrument_s"] = duration<double>(cost.Median().instrument).count();
-    state.counters["offcpu_ms"] = duration<double, std::milli>(cost.offCpu).count() / charts;
-    state.counters["peak_MB"] = static_cast<double>(figures->Peak()) / 1e6;
+    Host::Comparison comparison;
+    {
+        const Bench::Memory::Counted counted;
+        comparison = Host::Compare(chart);
+    }
+    if (!comparison.AllRight()) {
+        state.SkipWithError(comparison.Text().c_str());
+        return false;
+    }
+    const std::size_t peak = Bench::Memory::Peak();
+    if (charts == 0) {
+        figures.firstPeak = peak;
+        figures.firstLive = Bench::Memory::Live();
+    } else {
+        std::size_t& half = charts < kCharts / 2 ? figures.firstHalfPeak : figures.secondHalfPeak;
+        half = std::max(half, peak);
+    }
+    figures.lastLive = Bench::Memory::Live();
+    return true;
+}
+
+/// A chart of 120 rows and one of 12 in turn, so that a busy machine disturbs both alike.
+void Charts(benchmark::State& state) {
+    const Virtual::Chart largeChart = BenchChart(120);
+    const Virtual::Chart smallChart = BenchChart(12);
+    large = {};
+    small = {};
+    for (auto _ : state) {
+        if (!MeasureChart(state, largeChart, large) || !MeasureChart(state, smallChart, small)) {
+            return;
+        }
+    }
+    state.counters["120_rows_%"] = 100 * large.cost.Share();
+    state.counters["120_rows_ms"] =
+        duration<double, std::milli>(large.cost.Median().library).count();
+    state.counters["12_rows_%"] = 100 * small.cost.Share();
+    state.counters["12_rows_ms"] =
+        duration<double, std::milli>(small.cost.Median().library).count();
+    state.counters["peak_MB"] = static_cast<double>(large.Peak()) / 1e6;
 }
 
 /// A measured chart of two rows, for the colour functions.
@@ -244,11 +252,12 @@ void BareArithmetic(benchmark::State& state) {
     }
 }
 
-/// Keeps each benchmark's time per iteration for the ratios.
+/// Keeps the median time per iteration of the colour benchmarks for their ratio.
 class Reporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
             const double ns =
                 run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
             if (run.run_name.function_name == "GetTriStimulus") triStimulusNs = ns;
@@ -302,10 +311,11 @@ void PrintSummary() {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(Chart, 120 rows, 120, &large)->Iterations(kCharts)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Chart, 12 rows, 12, &small)->Iterations(kCharts)->Unit(benchmark::kMillisecond);
-BENCHMARK(GetTriStimulus);
-BENCHMARK(BareArithmetic);
+BENCHMARK(Charts)->Iterations(kCharts)->Unit(benchmark::kMillisecond);
+// Repeated, so that a moment when other processes hold the processor does not decide the ratio.
+constexpr int kRepetitions = 5;
+BENCHMARK(GetTriStimulus)->Repetitions(kRepetitions)->DisplayAggregatesOnly();
+BENCHMARK(BareArithmetic)->Repetitions(kRepetitions)->DisplayAggregatesOnly();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
