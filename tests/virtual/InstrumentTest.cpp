@@ -4,7 +4,10 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <array>
+
 #include "BareHost.h"
+#include "virtual/EntryTime.h"
 
 namespace Virtual {
 namespace {
@@ -39,6 +42,19 @@ TEST_F(VirtualInstrument, ReadsTakeTheLatencyAndComeInPacketsWithStatusBytes) {
 
     host.Send("b 2 0000 0080");
     EXPECT_EQ(host.ReadRaw().size(), 4 + 128 + 4 + 3 * 2u);
+}
+
+// A benchmark subtracts this time from the host's; an entry point that calls another, as reading a
+// string descriptor makes a control transfer, must not count twice.
+TEST_F(VirtualInstrument, AccountsTheTimeInsideItsEntryPointsOnce) {
+    const std::uint64_t entries = EntryTime::Entries();
+    const EntryTime::Clock::duration inside = EntryTime::Inside();
+    std::array<unsigned char, 64> text{};
+    EXPECT_GT(libusb_get_string_descriptor_ascii(host.handle, 2, text.data(), 64), 0);
+    usleep(1000);
+    EXPECT_EQ(EntryTime::Entries(), entries + 2);
+    EXPECT_GT(EntryTime::Inside(), inside);
+    EXPECT_FALSE(EntryTime::IsInside());
 }
 
 TEST_F(VirtualInstrument, RefusesCommandsThatAreNotExactlyRight) {

@@ -1,5 +1,6 @@
 // libusb's synchronous calls, on the virtual bus. Contexts, lists, descriptors and handles are
 // allocated as libusb's are, so that a sanitizer finds those that a host leaks or uses too long.
+// Every call that does more than read a field accounts its time to the instrument.
 
 #include <libusb.h>
 
@@ -10,6 +11,7 @@
 #include <span>
 
 #include "virtual/Bus.h"
+#include "virtual/EntryTime.h"
 
 using Virtual::UsbPort;
 
@@ -101,12 +103,14 @@ int Describe(const libusb_device* device, const char* call, libusb_config_descri
 }  // namespace
 
 int libusb_init(libusb_context** context) {
+    const Virtual::EntryTime::Scope accounted;
     if (Fails(__func__)) return LIBUSB_ERROR_OTHER;
     if (context) *context = new libusb_context;
     return LIBUSB_SUCCESS;
 }
 
 void libusb_exit(libusb_context* context) {
+    const Virtual::EntryTime::Scope accounted;
     delete context;
 }
 
@@ -132,6 +136,7 @@ const char* libusb_strerror(int error) {
 }
 
 ssize_t libusb_get_device_list(libusb_context*, libusb_device*** list) {
+    const Virtual::EntryTime::Scope accounted;
     if (Fails(__func__)) return LIBUSB_ERROR_NO_MEM;
     const auto& ports = Virtual::Bus::Ports();
     auto* devices = new libusb_device*[ports.size() + 2]();
@@ -147,6 +152,7 @@ ssize_t libusb_get_device_list(libusb_context*, libusb_device*** list) {
 }
 
 void libusb_free_device_list(libusb_device** list, int unrefDevices) {
+    const Virtual::EntryTime::Scope accounted;
     for (libusb_device** device = list; unrefDevices && list && *device; ++device) {
         libusb_unref_device(*device);
     }
@@ -171,6 +177,7 @@ std::uint8_t libusb_get_device_address(libusb_device* device) {
 }
 
 int libusb_get_device_descriptor(libusb_device* device, libusb_device_descriptor* descriptor) {
+    const Virtual::EntryTime::Scope accounted;
     *descriptor = {};
     if (!device->port) {
         descriptor->bDeviceClass = LIBUSB_CLASS_HUB;
@@ -186,19 +193,23 @@ int libusb_get_device_descriptor(libusb_device* device, libusb_device_descriptor
 }
 
 int libusb_get_active_config_descriptor(libusb_device* device, libusb_config_descriptor** result) {
+    const Virtual::EntryTime::Scope accounted;
     return Describe(device, __func__, result);
 }
 
 int libusb_get_config_descriptor(libusb_device* device, std::uint8_t index,
                                  libusb_config_descriptor** result) {
+    const Virtual::EntryTime::Scope accounted;
     return index == 0 ? Describe(device, __func__, result) : LIBUSB_ERROR_NOT_FOUND;
 }
 
 void libusb_free_config_descriptor(libusb_config_descriptor* configuration) {
+    const Virtual::EntryTime::Scope accounted;
     delete static_cast<Configuration*>(configuration);
 }
 
 int libusb_open(libusb_device* device, libusb_device_handle** handle) {
+    const Virtual::EntryTime::Scope accounted;
     if (!device->port || device->port->Fails(__func__)) return LIBUSB_ERROR_ACCESS;
     if (!device->IsPresent()) return LIBUSB_ERROR_NO_DEVICE;
     *handle = new libusb_device_handle{libusb_ref_device(device)};
@@ -208,6 +219,7 @@ int libusb_open(libusb_device* device, libusb_device_handle** handle) {
 
 // Closing ends a claim, but gives nothing back to the kernel.
 void libusb_close(libusb_device_handle* handle) {
+    const Virtual::EntryTime::Scope accounted;
     if (!handle) return;
     if (handle->HasClaimed()) handle->Host().claimant = nullptr;
     --handle->Host().openHandles;
@@ -220,22 +232,26 @@ libusb_device* libusb_get_device(libusb_device_handle* handle) {
 }
 
 int libusb_get_configuration(libusb_device_handle* handle, int* configuration) {
+    const Virtual::EntryTime::Scope accounted;
     *configuration = 1;
     return Check(handle, __func__);
 }
 
 int libusb_set_configuration(libusb_device_handle* handle, int configuration) {
+    const Virtual::EntryTime::Scope accounted;
     if (const int error = Check(handle, __func__)) return error;
     if (handle->Host().claimant || handle->Host().kernelDriver) return LIBUSB_ERROR_BUSY;
     return configuration == 1 ? LIBUSB_SUCCESS : LIBUSB_ERROR_NOT_FOUND;
 }
 
 int libusb_kernel_driver_active(libusb_device_handle* handle, int interface) {
+    const Virtual::EntryTime::Scope accounted;
     if (const int error = Check(handle, __func__, interface)) return error;
     return handle->Host().kernelDriver;
 }
 
 int libusb_detach_kernel_driver(libusb_device_handle* handle, int interface) {
+    const Virtual::EntryTime::Scope accounted;
     if (const int error = Check(handle, __func__, interface)) return error;
     if (!handle->Host().kernelDriver) return LIBUSB_ERROR_NOT_FOUND;
     handle->Host().kernelDriver = false;
@@ -243,6 +259,7 @@ int libusb_detach_kernel_driver(libusb_device_handle* handle, int interface) {
 }
 
 int libusb_attach_kernel_driver(libusb_device_handle* handle, int interface) {
+    const Virtual::EntryTime::Scope accounted;
     if (const int error = Check(handle, __func__, interface)) return error;
     if (handle->Host().claimant || handle->Host().kernelDriver) return LIBUSB_ERROR_BUSY;
     handle->Host().kernelDriver = handle->device->port->IsKnownToKernel();
@@ -255,6 +272,7 @@ int libusb_set_auto_detach_kernel_driver(libusb_device_handle* handle, int enabl
 }
 
 int libusb_claim_interface(libusb_device_handle* handle, int interface) {
+    const Virtual::EntryTime::Scope accounted;
     if (const int error = Check(handle, __func__, interface)) return error;
     UsbPort::HostState& host = handle->Host();
     if (host.claimant && !handle->HasClaimed()) return LIBUSB_ERROR_BUSY;
@@ -265,6 +283,7 @@ int libusb_claim_interface(libusb_device_handle* handle, int interface) {
 }
 
 int libusb_release_interface(libusb_device_handle* handle, int interface) {
+    const Virtual::EntryTime::Scope accounted;
     if (const int error = CheckClaimed(handle, __func__, interface)) return error;
     handle->Host().claimant = nullptr;
     if (handle->detachesKernelDriver) libusb_attach_kernel_driver(handle, interface);
@@ -272,21 +291,25 @@ int libusb_release_interface(libusb_device_handle* handle, int interface) {
 }
 
 int libusb_set_interface_alt_setting(libusb_device_handle* handle, int interface, int setting) {
+    const Virtual::EntryTime::Scope accounted;
     if (const int error = CheckClaimed(handle, __func__, interface)) return error;
     return setting == 0 ? LIBUSB_SUCCESS : LIBUSB_ERROR_NOT_FOUND;
 }
 
 int libusb_clear_halt(libusb_device_handle* handle, unsigned char) {
+    const Virtual::EntryTime::Scope accounted;
     return CheckClaimed(handle, __func__);
 }
 
 int libusb_reset_device(libusb_device_handle* handle) {
+    const Virtual::EntryTime::Scope accounted;
     return Check(handle, __func__);
 }
 
 int libusb_control_transfer(libusb_device_handle* handle, std::uint8_t requestType,
                             std::uint8_t request, std::uint16_t value, std::uint16_t index,
                             unsigned char* data, std::uint16_t length, unsigned timeoutMs) {
+    const Virtual::EntryTime::Scope accounted;
     if (const int error = Check(handle, __func__)) return error;
     const auto result = handle->device->port->Control(
         {requestType, request, value, index}, {data, length}, std::chrono::milliseconds(timeoutMs));
@@ -296,6 +319,7 @@ int libusb_control_transfer(libusb_device_handle* handle, std::uint8_t requestTy
 
 int libusb_bulk_transfer(libusb_device_handle* handle, unsigned char endpoint, unsigned char* data,
                          int length, int* transferred, unsigned timeoutMs) {
+    const Virtual::EntryTime::Scope accounted;
     if (transferred) *transferred = 0;
     if (length < 0) return LIBUSB_ERROR_INVALID_PARAM;
     if (const int error = CheckClaimed(handle, __func__)) return error;
@@ -307,6 +331,7 @@ int libusb_bulk_transfer(libusb_device_handle* handle, unsigned char endpoint, u
 
 int libusb_get_string_descriptor_ascii(libusb_device_handle* handle, std::uint8_t index,
                                        unsigned char* text, int capacity) {
+    const Virtual::EntryTime::Scope accounted;
     constexpr std::uint16_t kEnglish = 0x0409;
     if (index == 0 || capacity < 1) return LIBUSB_ERROR_INVALID_PARAM;
     std::array<unsigned char, 255> wire;

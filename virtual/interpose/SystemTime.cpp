@@ -2,13 +2,16 @@
 #include <unistd.h>
 
 #include "virtual/Clock.h"
+#include "virtual/EntryTime.h"
 
 int usleep(useconds_t microseconds) {
+    const Virtual::EntryTime::Scope accounted;
     Virtual::Clock::Advance(Virtual::Time{microseconds});
     return 0;
 }
 
 int gettimeofday(timeval* time, void*) noexcept {
+    const Virtual::EntryTime::Scope accounted;
     using std::chrono::seconds;
     constexpr seconds kStartOfDay{1'700'000'000};
     const Virtual::Time now = kStartOfDay + Virtual::Clock::Now();
