@@ -192,6 +192,7 @@ private:
     void RunWithRetries(const RetryRule& rule, const std::function<void()>& pass);
     void AbandonChart();
     void AbandonRows();
+    void AbandonRowsAfter(const LYRAException& e);
 
     std::map<unsigned short, std::vector<byte>> m_binaryData;
     Properties m_conditions{"VudevIrizuZazudedare"};

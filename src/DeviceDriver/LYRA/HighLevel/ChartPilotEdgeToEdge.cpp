@@ -13,9 +13,7 @@ void ChartPilot::InternalMeasurementForEdgeToEdgeScan() try {
         MoveHome(true);
         CloseChart();
     } catch (const LYRAException& e) {
-        ChangeLedStatus(e.code);
-        RestoreY();
-        AbandonRows();
+        AbandonRowsAfter(e);
         throw;
     }
 }

@@ -71,9 +71,7 @@ void ChartPilot::InternalMeasurementLYRA(bool allRows) try {
             CloseChart();
         }
     } catch (const LYRAException& e) {
-        ChangeLedStatus(e.code);
-        RestoreY();
-        AbandonRows();
+        AbandonRowsAfter(e);
         throw;
     }
 }
