@@ -68,7 +68,8 @@ protected:
     virtual void SimulatePreScan();
     virtual void SimulateMeasurement();
     virtual void MoveToXyPos(float x, float y);
-    /// Remembers yAfter, or y if yAfter is 0, as the carriage's y, also when the scan fails.
+    /// Remembers yAfter, or y if yAfter is 0, as the carriage's y, also when the scan fails. Both
+    /// refuse, with 12000 and before anything moves, a y that the instrument cannot count to.
     virtual void ScanToXyPos(float x, float y, TScanMode mode, float yAfter);
 
     virtual void InternalMeasurementForEdgeToEdgeScan();
@@ -135,6 +136,7 @@ private:
     void Reinitialize();
     float ReadY();
     void RestoreY();
+    void CheckYReach(float y) const;
     void MoveToX(float x);
     void MoveHeadTo(TScanPos position);
     void ScanHeadAlong(TScanPos start, TScanPos end, TScanMode mode);
