@@ -8,8 +8,8 @@ namespace {
 
 constexpr double kSmallestYAfterMm = 0.01;
 
-// The instrument counts y in 16 bits with a sign, which ends some 890 mm into a sheet. It takes a
-// target beyond for one far behind, and would feed the paper out backwards for a minute.
+// The instrument counts y in 16 bits with a sign, which ends some 880 mm into a sheet. It takes a
+// target beyond for one far behind, and would feed the paper out backwards all that way.
 constexpr float kYCounterReach = 32767;
 
 }  // namespace
