@@ -192,6 +192,7 @@ private:
     static void CheckLimits(float actual, float loLimit, float hiLimit, const std::string& name,
                             int code);
     void RunWithRetries(const RetryRule& rule, const std::function<void()>& pass);
+    void FinishChart();
     void AbandonChart();
     void AbandonRows();
     void AbandonRowsAfter(const LYRAException& e);

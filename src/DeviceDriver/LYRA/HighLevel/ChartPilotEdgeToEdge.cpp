@@ -10,8 +10,7 @@ void ChartPilot::InternalMeasurementForEdgeToEdgeScan() try {
         Store(NUMBER_OF_ROWS, Corvana::Utilities::Tools::SaturatingCast<int>(
                                   double{kRowsBesideGraybars} + Int(E2E_NUMBER_OF_GRAYBARS)));
         ScanTheFlatFields();
-        MoveHome(true);
-        CloseChart();
+        FinishChart();
     } catch (const LYRAException& e) {
         AbandonRowsAfter(e);
         throw;

@@ -79,6 +79,12 @@ void ChartPilot::RunWithRetries(const RetryRule& rule, const std::function<void(
     }
 }
 
+/// After the last row: the paper is fed back, the head parked, and the next chart needs a prescan.
+void ChartPilot::FinishChart() {
+    MoveHome(true);
+    CloseChart();
+}
+
 void ChartPilot::AbandonChart() {
     MoveHome(false);
     Attempt([&] { CloseChart(); });
