@@ -228,6 +228,7 @@ private:
     float m_yPos = 0;    ///< outlives a restart of the instrument, which forgets its y
     float m_yDoubt = 0;  ///< how far from m_yPos the last scan may have left the paper
     float m_yShift = 0;  ///< the sum of such doubts over the restarts since y was last certain
+    bool m_paperFedBack = false;  ///< nothing has moved the paper since FeedBack
     int m_wideDevice = 0;
     float m_xStart = 0;  ///< where lines begin and references are taken: over the white tile
     std::string m_workingDirectory;

@@ -25,6 +25,8 @@ void ChartPilot::CheckYReach(float y) const {
 
 void ChartPilot::MoveToXyPos(float x, float y) try {
     CheckYReach(y);
+    // A move across leaves the paper where it is.
+    if (y != m_yPos) m_paperFedBack = false;
     m_scanner.MoveAbsXy(x, y);
     m_yPos = y;
     m_yDoubt = 0;
@@ -35,6 +37,7 @@ void ChartPilot::ScanToXyPos(float x, float y, TScanMode mode, float yAfter) try
     CheckYReach(y);
     m_yPos = std::abs(yAfter) >= kSmallestYAfterMm ? yAfter : y;
     m_yDoubt = std::abs(y - m_yPos);
+    m_paperFedBack = false;
     m_scanner.ScanToXyPos(x, y, mode);
 }
 VELA_CATCH_CHAIN

@@ -121,6 +121,24 @@ const Disturbance kUnrecoverable[] = {
 
 INSTANTIATE_TEST_SUITE_P(, GivingUp, testing::ValuesIn(kUnrecoverable), kByName);
 
+TEST(GivingUpOnEndlessPaper, FeedsItBackOnceForTheNextPrescan) {
+    const Virtual::Chart chart = Virtual::EndlessChart({.rows = 12});
+    Bench bench;
+    bench.Prescan(chart);
+    bench.Measure(false);
+    bench.Measure(false);
+    bench.SpoilScans({1, 2, 3, 4});
+    EXPECT_EQ(CodeOf([&] { bench.Measure(false); }), kScanFailed);
+    bench.ExpectParked();
+
+    bench.SpoilScans({});
+    bench.rows.clear();
+    ASSERT_TRUE(bench.pilot.IsChartInserted());
+    bench.pilot.TriggerPreScan();
+    bench.Measure();
+    bench.ExpectPatches(chart);
+}
+
 TEST(SlippedPaper, IsFoundAgainByItsMarks) {
     const Virtual::Chart chart = StandardChart({.rows = 6, .patch = {8, 6}});
     Bench bench;
