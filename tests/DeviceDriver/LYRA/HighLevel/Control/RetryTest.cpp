@@ -121,6 +121,19 @@ const Disturbance kUnrecoverable[] = {
 
 INSTANTIATE_TEST_SUITE_P(, GivingUp, testing::ValuesIn(kUnrecoverable), kByName);
 
+TEST(RepeatedFirstLine, StillLeadsToTheGraybarsAndTheLastLine) {
+    const Virtual::Chart chart = Virtual::EdgeToEdgeChart({}, {.count = 7});
+    Bench bench;
+    bench.Prescan(chart, {.skew = 0.02});
+    bench.LocateGraybars(chart);
+    bench.SpoilScans({1});
+    bench.Measure();
+    bench.ExpectPatches(chart);
+    // The restart has the instrument count y from the middle of the line on which it failed, which
+    // lies 2 mm from where the paper stopped; the positions keep that offset.
+    bench.ExpectGraybars(chart, false);
+}
+
 TEST(GivingUpOnEndlessPaper, FeedsItBackOnceForTheNextPrescan) {
     const Virtual::Chart chart = Virtual::EndlessChart({.rows = 12});
     Bench bench;
