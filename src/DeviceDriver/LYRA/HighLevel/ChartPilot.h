@@ -68,7 +68,8 @@ protected:
     virtual void SimulatePreScan();
     virtual void SimulateMeasurement();
     virtual void MoveToXyPos(float x, float y);
-    /// Remembers yAfter, or y if yAfter is 0, as the carriage's y, also when the scan fails.
+    /// Remembers yAfter, or y if yAfter is 0, as the carriage's y, also when the scan fails. Both
+    /// refuse, with 12000 and before anything moves, a y that the instrument cannot count to.
     virtual void ScanToXyPos(float x, float y, TScanMode mode, float yAfter);
 
     virtual void InternalMeasurementForEdgeToEdgeScan();
@@ -135,6 +136,7 @@ private:
     void Reinitialize();
     float ReadY();
     void RestoreY();
+    void CheckYReach(float y) const;
     void MoveToX(float x);
     void MoveHeadTo(TScanPos position);
     void ScanHeadAlong(TScanPos start, TScanPos end, TScanMode mode);
@@ -190,8 +192,10 @@ private:
     static void CheckLimits(float actual, float loLimit, float hiLimit, const std::string& name,
                             int code);
     void RunWithRetries(const RetryRule& rule, const std::function<void()>& pass);
+    void FinishChart();
     void AbandonChart();
     void AbandonRows();
+    void AbandonRowsAfter(const LYRAException& e);
 
     std::map<unsigned short, std::vector<byte>> m_binaryData;
     Properties m_conditions{"VudevIrizuZazudedare"};
@@ -224,6 +228,7 @@ private:
     float m_yPos = 0;    ///< outlives a restart of the instrument, which forgets its y
     float m_yDoubt = 0;  ///< how far from m_yPos the last scan may have left the paper
     float m_yShift = 0;  ///< the sum of such doubts over the restarts since y was last certain
+    bool m_paperFedBack = false;  ///< nothing has moved the paper since FeedBack
     int m_wideDevice = 0;
     float m_xStart = 0;  ///< where lines begin and references are taken: over the white tile
     std::string m_workingDirectory;

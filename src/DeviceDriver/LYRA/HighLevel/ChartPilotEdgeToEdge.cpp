@@ -10,12 +10,9 @@ void ChartPilot::InternalMeasurementForEdgeToEdgeScan() try {
         Store(NUMBER_OF_ROWS, Corvana::Utilities::Tools::SaturatingCast<int>(
                                   double{kRowsBesideGraybars} + Int(E2E_NUMBER_OF_GRAYBARS)));
         ScanTheFlatFields();
-        MoveHome(true);
-        CloseChart();
+        FinishChart();
     } catch (const LYRAException& e) {
-        ChangeLedStatus(e.code);
-        RestoreY();
-        AbandonRows();
+        AbandonRowsAfter(e);
         throw;
     }
 }
@@ -31,9 +28,14 @@ bool ChartPilot::IsGraybar(int row) const {
 
 void ChartPilot::ScanTheFlatFields() try {
     try {
-        const float yScale =
-            DistanceFrom(m_prescanMarker.rev, m_currentMarker.rev, Float(DIST_TO_FIRST_LINE_Y))
-                .Mean();
+        // A repeat of the first line restarted the instrument, which may have moved the paper
+        // against its coordinates since the start bar was seen. As the row pairs do, the bars
+        // then step by the scale gathered before.
+        const float yScale = m_korrFaktor.frozen
+                                 ? m_korrFaktor.Wert()
+                                 : DistanceFrom(m_prescanMarker.rev, m_currentMarker.rev,
+                                                Float(DIST_TO_FIRST_LINE_Y))
+                                       .Mean();
         // No marks put the head back on course from here on, so shifts add up over all bars.
         m_yShift = 0;
         do {

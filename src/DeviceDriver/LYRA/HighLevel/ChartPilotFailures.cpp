@@ -79,15 +79,32 @@ void ChartPilot::RunWithRetries(const RetryRule& rule, const std::function<void(
     }
 }
 
+/// After the last row: the paper is fed back, the head parked, and the next chart needs a prescan.
+void ChartPilot::FinishChart() {
+    MoveHome(true);
+    CloseChart();
+}
+
 void ChartPilot::AbandonChart() {
     MoveHome(false);
     Attempt([&] { CloseChart(); });
 }
 
-/// As AbandonChart, but leaves the pictures of the row that failed in the log.
+/// As AbandonChart, but leaves the pictures of the row that failed in the log. A row past the
+/// chart has none, and the chart is closed all the same.
 void ChartPilot::AbandonRows() {
+    MoveHome(false);
     Attempt([&] { WriteRowPictures(); });
-    AbandonChart();
+    Attempt([&] { CloseChart(); });
+}
+
+/// The recovery of a row flow from an error of the measurement: the operator is shown what can be
+/// put right, and the instrument learns again how far in the sheet lies, so that all of it goes
+/// out.
+void ChartPilot::AbandonRowsAfter(const LYRAException& e) {
+    ChangeLedStatus(e.code);
+    RestoreY();
+    AbandonRows();
 }
 
 }  // namespace Corvana::DeviceDriver::LYRA::HighLevel

@@ -80,8 +80,10 @@ void ChartPilot::CentreHead(float centre) {
 
 void ChartPilot::MoveHome(bool) {
     m_chartLocated = false;
+    // A failed measurement homes the head once in each flow that it leaves. Endless paper is fed
+    // back by the first of them only, or it would leave the instrument.
     bool parked = Attempt([&] {
-        if (std::abs(m_yPos) > kPaperMovedMm) FeedBack(kReleaseYMm);
+        if (std::abs(m_yPos) > kPaperMovedMm && !m_paperFedBack) FeedBack(kReleaseYMm);
         m_scanner.Park();
     });
     for (int recovery = 0; !parked && recovery < kHomingRecoveries; ++recovery) {
@@ -89,7 +91,7 @@ void ChartPilot::MoveHome(bool) {
             m_logger->Log(LOG_TRACE, "Move Home nachdem InitShort aufgerufen worden ist !");
             Reinitialize();
             if (m_yPos > kPaperMovedMm) m_scanner.SetYPos(m_yPos);
-            FeedBack(kEjectYMm);
+            if (!IsEndless() || !m_paperFedBack) FeedBack(kEjectYMm);
             m_scanner.Park();
         });
     }
@@ -102,6 +104,7 @@ void ChartPilot::FeedBack(float sheetY) {
     const float y = IsEndless() ? kGripYMm : 0;
     m_scanner.SetYPos(y);
     m_yPos = y;
+    m_paperFedBack = true;
 }
 
 float ChartPilot::StartPosFuerEndlosmessung() try {

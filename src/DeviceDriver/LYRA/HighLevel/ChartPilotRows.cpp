@@ -66,14 +66,9 @@ void ChartPilot::InternalMeasurementLYRA(bool allRows) try {
             ScanTheNextTwoChartLines(m_row, m_currentMarker);
         } while (allRows && HasRow(m_row));
 
-        if (!IsEdgeToEdge() && !HasRow(m_row)) {
-            MoveHome(true);
-            CloseChart();
-        }
+        if (!IsEdgeToEdge() && !HasRow(m_row)) FinishChart();
     } catch (const LYRAException& e) {
-        ChangeLedStatus(e.code);
-        RestoreY();
-        AbandonRows();
+        AbandonRowsAfter(e);
         throw;
     }
 }

@@ -91,7 +91,7 @@ struct Bench {
     }
 
     /// The samples that lie well on the paper read as their bar does, and are reported where it is.
-    void ExpectGraybars(const Virtual::Chart& chart) const {
+    void ExpectGraybars(const Virtual::Chart& chart, bool withPositions = true) const {
         for (std::size_t bar = 0; bar < chart.grayBars.size(); ++bar) {
             const Virtual::Patch& printed = chart.grayBars[bar];
             const Row& spectra = rows.at(bar + 2);
@@ -107,6 +107,7 @@ struct Bench {
                 ++onPaper;
                 ASSERT_THAT(spectra[i].LoadData(), Reads(printed.ink.reflectance))
                     << "bar " << bar << " at x " << x;
+                if (!withPositions) continue;
                 ASSERT_NEAR(places[i].LoadData().at(1),
                             std::lerp(left.y, right.y, (x - left.x) / (right.x - left.x)), 0.5);
             }

@@ -156,6 +156,8 @@ TEST(Measurement, RefusesEndlessPatchesOfNoWidthSetAfterThePrescan) {
     EXPECT_EQ(CodeOf([&] { bench.Measure(); }), kInvalidArgument);
 }
 
+const std::string kBeyondReach = "mm beyond the reach of the instrument \r\n";
+
 TEST(SheetBeyondTheYCounter, EndsInAnErrorAfterRightRowsOnly) {
     // 16 bits of steps reach 887 mm. Row 34 lies at 866.5 mm and row 35 at 890.5 mm.
     Chart chart = StandardChart({.rows = 40, .columns = 5, .patch = {8, 24}});
@@ -165,18 +167,19 @@ TEST(SheetBeyondTheYCounter, EndsInAnErrorAfterRightRowsOnly) {
         while (bench.rows.size() < 40)
             bench.Measure(false);
     };
-    EXPECT_THROW(measurePairs(), LYRAException);
+    // Refused before the instrument is sent there: it would take the target for one far behind.
+    EXPECT_THAT(Caught<LYRAException>(measurePairs).what(), HasSubstr(kBeyondReach));
     EXPECT_FALSE(bench.pilot.isMoreDataAvailable());
     chart.patches.resize(34);
     bench.ExpectPatches(chart);
-    bench.ExpectParked();
+    bench.ExpectChartEnded();
 }
 
 TEST(SheetBeyondTheYCounter, EndsInAnErrorForGrayBarsToo) {
     Bench bench;
     bench.Prescan(Virtual::EdgeToEdgeChart({.columns = 5}, {.count = 11, .intervalMm = 100}));
-    EXPECT_THROW(bench.Measure(), LYRAException);
-    bench.ExpectParked();
+    EXPECT_THAT(Caught<LYRAException>([&] { bench.Measure(); }).what(), HasSubstr(kBeyondReach));
+    bench.ExpectChartEnded();
 }
 
 }  // namespace

@@ -121,6 +121,37 @@ const Disturbance kUnrecoverable[] = {
 
 INSTANTIATE_TEST_SUITE_P(, GivingUp, testing::ValuesIn(kUnrecoverable), kByName);
 
+TEST(RepeatedFirstLine, StillLeadsToTheGraybarsAndTheLastLine) {
+    const Virtual::Chart chart = Virtual::EdgeToEdgeChart({}, {.count = 7});
+    Bench bench;
+    bench.Prescan(chart, {.skew = 0.02});
+    bench.LocateGraybars(chart);
+    bench.SpoilScans({1});
+    bench.Measure();
+    bench.ExpectPatches(chart);
+    // The restart has the instrument count y from the middle of the line on which it failed, which
+    // lies 2 mm from where the paper stopped; the positions keep that offset.
+    bench.ExpectGraybars(chart, false);
+}
+
+TEST(GivingUpOnEndlessPaper, FeedsItBackOnceForTheNextPrescan) {
+    const Virtual::Chart chart = Virtual::EndlessChart({.rows = 12});
+    Bench bench;
+    bench.Prescan(chart);
+    bench.Measure(false);
+    bench.Measure(false);
+    bench.SpoilScans({1, 2, 3, 4});
+    EXPECT_EQ(CodeOf([&] { bench.Measure(false); }), kScanFailed);
+    bench.ExpectParked();
+
+    bench.SpoilScans({});
+    bench.rows.clear();
+    ASSERT_TRUE(bench.pilot.IsChartInserted());
+    bench.pilot.TriggerPreScan();
+    bench.Measure();
+    bench.ExpectPatches(chart);
+}
+
 TEST(SlippedPaper, IsFoundAgainByItsMarks) {
     const Virtual::Chart chart = StandardChart({.rows = 6, .patch = {8, 6}});
     Bench bench;
