@@ -327,7 +327,7 @@ TEST_P(FaultSweep, EachTransferEndsInAFailureOrInRightValuesAndTheChartIsMeasure
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultSweep,
                          testing::Values(BusFault::kUnplug, BusFault::kFailedTransfer,
-                                         BusFault::kLostRead, BusFault::kSilence),
+                                         BusFault::kLostRead, BusFault::kSilence, BusFault::kHang),
                          [](const testing::TestParamInfo<BusFault>& kind) {
                              return std::string(NameOf(kind.param));
                          });
