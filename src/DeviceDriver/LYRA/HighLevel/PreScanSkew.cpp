@@ -17,6 +17,9 @@ constexpr int kFirstBarSample = 30;
 constexpr int kWalksAcross = 4;
 constexpr int kWalksAlong = 3;
 constexpr float kMaxThicknessDifferenceMm = 2.01f;
+// A cross-section's centre is referred to a sample and a half beyond the column on which its walks
+// run. The skew does not depend on it, only how far the ends are pulled.
+constexpr float kReferenceBeyondColumn = 1.5f;
 
 /// What differs between the searches for the bar's two ends.
 struct Side {
@@ -43,7 +46,7 @@ constexpr Side kRight{&SchnellSuche::SucheKanteObenRechts,
 
 /// The bar's cross-section a little inside one of its ends.
 struct CrossSection {
-    float sample;
+    float referenceSample;
     float thicknessMm;
 };
 
@@ -67,7 +70,7 @@ public:
 
         const int centreLine = std::max(Truncate(end.pixel + 0.5f) - 1, kWalksAlong / 2);
         end.sample = Edge(column, centreLine, kWalksAlong, side.outwards, side.noEnd);
-        return {static_cast<float>(column), (upper - lower) * PIXEL_PITCH};
+        return {column + kReferenceBeyondColumn, (upper - lower) * PIXEL_PITCH};
     }
 
 private:
@@ -96,20 +99,17 @@ private:
     int retries = 0;
 };
 
-// The ends of a skewed bar are square to the bar, not to the scan. The walk that found an end ran
-// along the pixel row of the cross-section's centre, so the end's middle is the point of the bar's
-// centre line, through the two cross-sections' centres, nearest to the walk's crossing: a little
-// towards the cross-section along the samples, and on the centre line across them. Samples and
-// pixels have different sizes, so the projection is made in millimetres.
-void CorrectForSkew(MarkenPos& end, const CrossSection& section, float pixelsPerSample,
-                    float samplingDistance) {
-    // A line without a sampling distance has no length along the samples to project.
-    const double slope =
-        samplingDistance > 0 ? double{pixelsPerSample} * PIXEL_PITCH / samplingDistance : 0;
-    const double cosine = std::cos(std::atan(slope));
-    const auto shift = static_cast<float>((section.sample - end.sample) * (1 - cosine * cosine));
+// The ends of a skewed bar are not square to the scan. Each end point moves along the samples
+// towards its cross-section's reference by the fraction m^2 / (1 + m^2) of its distance from it, m
+// being the skew in pixels per sample, and across the pixels along the skew: an unskewed bar keeps
+// the points where the walks found them. The weight is worked out in double precision, the shift in
+// single.
+void CorrectForSkew(MarkenPos& end, const CrossSection& section, float pixelsPerSample) {
+    const double cosine = std::cos(std::atan(static_cast<double>(pixelsPerSample)));
+    const auto shift =
+        static_cast<float>((section.referenceSample - end.sample) * (1 - cosine * cosine));
     end.sample += shift;
-    end.pixel += pixelsPerSample * (end.sample - section.sample);
+    end.pixel -= pixelsPerSample * shift;
 }
 
 }  // namespace
@@ -126,9 +126,10 @@ void PreScan::DetectSchraegeDesBalkens(int step, CScanner* scanner, Marker& mark
     const CrossSection atLeft = search.Find(kLeft, kFirstBarSample, left);
     const CrossSection atRight = search.Find(kRight, Truncate(left.sample), right);
 
-    const float pixelsPerSample = (right.pixel - left.pixel) / (atRight.sample - atLeft.sample);
-    CorrectForSkew(left, atLeft, pixelsPerSample, line.parameters.samplingDistance);
-    CorrectForSkew(right, atRight, pixelsPerSample, line.parameters.samplingDistance);
+    const float pixelsPerSample =
+        (right.pixel - left.pixel) / (atRight.referenceSample - atLeft.referenceSample);
+    CorrectForSkew(left, atLeft, pixelsPerSample);
+    CorrectForSkew(right, atRight, pixelsPerSample);
     for (MarkenPos& end : line.pos) {
         scanner->GetInterpolatedPosition(end.sample, end.pixel, SCAN_FWD, false, &end.x, &end.y);
     }

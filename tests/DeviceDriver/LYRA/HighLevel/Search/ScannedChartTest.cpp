@@ -27,6 +27,16 @@ constexpr double kToleranceYMm = 0.15;
 // 0.035 mm at the largest skew.
 constexpr double kSkewedRectangleToleranceYMm = 0.2;
 constexpr double kLargestExactSkew = 0.025;
+// The bar's thickness and centre are measured on a column of samples a little inside each end,
+// which the corner templates fix: the left template's white column lies two samples before the
+// bar's first dark one, and the cross-section six samples after that white column; the right
+// template's dark block ends on the bar's last dark sample, two before its white column, and the
+// cross-section lies seven samples after the block's start. From the middle between the last white
+// and the first dark sample, where a walk meets a crisp end, that is 4.5 samples inwards on the
+// left and 5.5 on the right. A blurred end may move the column by a sample, a few hundredths of a
+// millimetre in y at the largest skew.
+constexpr double kLeftCrossSectionSamples = 4.5;
+constexpr double kRightCrossSectionSamples = 5.5;
 
 /// Scans the virtual instrument's charts along lines that are taken from their truth.
 class ScannedChart : public testing::Test {
@@ -132,12 +142,28 @@ protected:
         return matcher.Match();
     }
 
+    /// The ends lie where the bar is printed in x. In y each end is reported on the bar's centre
+    /// line where it crosses the column of its cross-section, not at the end itself: on a skewed
+    /// bar that is a few samples' run of the skew away.
+    void ExpectStartBarAt(const MarkerLine& found) {
+        const Point left = device.PositionOf(chart.startBar.left);
+        const Point right = device.PositionOf(chart.startBar.right);
+        const double slope = (right.y - left.y) / (right.x - left.x);
+        const double samplingDistance = scanner.timeStamps.fwdSamplingDist;
+        const auto centreAt = [&](double x) { return left.y + slope * (x - left.x); };
+        const double leftY = centreAt(left.x + kLeftCrossSectionSamples * samplingDistance);
+        const double rightY = centreAt(right.x - kRightCrossSectionSamples * samplingDistance);
+        EXPECT_NEAR(found.x1, left.x, kToleranceXMm);
+        EXPECT_NEAR(found.y1, leftY, kToleranceYMm);
+        EXPECT_NEAR(found.x2, right.x, kToleranceXMm);
+        EXPECT_NEAR(found.y2, rightY, kToleranceYMm);
+    }
+
     void ExpectAt(const MarkerLine& found, const Virtual::Ends& printed) {
         const Point left = device.PositionOf(printed.left);
         const Point right = device.PositionOf(printed.right);
-        const bool skewedRectangle = &printed != &chart.startBar &&
-                                     chart.markForm == Virtual::MarkForm::kRectangle &&
-                                     std::abs(skew) > kLargestExactSkew;
+        const bool skewedRectangle =
+            chart.markForm == Virtual::MarkForm::kRectangle && std::abs(skew) > kLargestExactSkew;
         const double toleranceY = skewedRectangle ? kSkewedRectangleToleranceYMm : kToleranceYMm;
         EXPECT_NEAR(found.x1, left.x, kToleranceXMm);
         EXPECT_NEAR(found.y1, left.y, toleranceY);
@@ -166,7 +192,7 @@ TEST_P(ScannedMarks, StartBarAndMarksAreFoundWhereTheyArePrinted) {
         SCOPED_TRACE(slope);
         Open(printed, {.skew = slope, .shift = {5 * slope, 0}});
 
-        ExpectAt(FindStartBar(), chart.startBar);
+        ExpectStartBarAt(FindStartBar());
         EXPECT_NEAR(barWidth, chart.startBarThicknessMm, kToleranceXMm);
         EXPECT_NEAR(barThickness, chart.startBarThicknessMm, kToleranceYMm);
         ExpectAt(FindMarks(0, true), chart.marks[0]);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "DeviceDriver/LYRA/HighLevel/PreScan.h"
 #include "DeviceDriver/LYRA/HighLevel/SchnellSuche.h"
 #include "DeviceDriver/LYRA/HighLevel/Search/Drawing.h"
@@ -7,6 +9,7 @@ namespace {
 
 using testing::EndsWith;
 using testing::HasSubstr;
+using testing::Not;
 
 /// Lines of 200 samples, 0.5 mm apart.
 class StartBar : public SearchTest {
@@ -24,6 +27,23 @@ protected:
 
     void Draw(Range samples, Range pixels, float value = kInk) {
         Paint(scanner.points, samples, pixels, value);
+    }
+
+    /// Paints the bar with its centre line at `centreAt(sample)` and edges blurred over two
+    /// pixels: a pixel's value moves away from the middle level 0.5 by 0.4 for each pixel it lies
+    /// from the nearer edge, so a walk that interpolates between two neighbours crosses the middle
+    /// level right at the edge.
+    template <class CentreAt>
+    void DrawBar(Range samples, float thicknessMm, CentreAt centreAt) {
+        const float half = thicknessMm / PIXEL_PITCH / 2;
+        for (int i = samples.first; i <= samples.last; ++i) {
+            const float centre = centreAt(i);
+            for (int pixel = 0; pixel < kLinePixels; ++pixel) {
+                const float beyond = std::max(pixel - (centre + half), centre - half - pixel);
+                scanner.points[i].lineValues[pixel] =
+                    std::clamp(0.5f + 0.4f * beyond, kInk, kPaper);
+            }
+        }
     }
 
     std::string SearchAcross() {
@@ -119,23 +139,67 @@ TEST_F(StartBar, CornersAreFoundWhereTheirTemplatesAllow) {
     EXPECT_EQ(FailureOf([&] { right(186); }), "20002 unexpected start sample (186)\n");
 }
 
-TEST_F(StartBar, EndsLieOnItsCentreLine) {
-    // Falling to the right: a step up would offer the left corner's template a corner at the step,
-    // since the rows are tried from the top.
-    Draw({50, 99}, {40, 70});
-    Draw({100, 149}, {30, 60});
+TEST_F(StartBar, SkewedEndsMoveTowardsTheirCrossSections) {
+    // Rising by 0.02 pixel per sample, 31 pixels thick. The corner templates place the
+    // cross-sections on samples 54 and 154, where the centre line lies on pixels 45 and 47; their
+    // centres are referred to samples 55.5 and 155.5, so m = 2 / 100 and k = 0.0004 / 1.0004. The
+    // walk along pixel 44 meets the left end at 49.5, 6 samples outside its reference; on the rows
+    // around pixel 46 the right end reaches half a sample further than on the template's, to 160,
+    // 4.5 samples outside.
+    DrawBar({50, 159}, 31 * PIXEL_PITCH, [](int sample) { return 45 + 0.02f * (sample - 54); });
+    Draw({160, 160}, {40, 52}, 0.5f);
     const std::string trace = Trace([&] { EXPECT_EQ(SearchAlong(), ""); });
 
-    // The cross-sections at samples 54 and 144 give a slope of -1/9 pixel per sample, -0.036 on
-    // paper, and so a weight of 0.0013. The ends that the walks along pixels 54 and 44 find, 4.5
-    // and 5.5 samples beyond them, are projected onto the line through their centres.
-    EXPECT_THAT(trace,
-                HasSubstr("\nPrSc 1\t---\t---\t---\t---\t49.5058\t55.4994\t149.493\t44.3897\t"));
-    EXPECT_NEAR(bar.fwd.x1, 49.5058 * 0.5, 1e-3);
-    EXPECT_NEAR(bar.fwd.x2, 149.493 * 0.5, 1e-3);
-    EXPECT_NEAR(bar.fwd.y1, YOfPixel(55.4994f), 1e-3);
-    EXPECT_NEAR(bar.fwd.y2, YOfPixel(44.3897f), 1e-3);
-    EXPECT_FLOAT_EQ(width, 31 * PIXEL_PITCH);
+    const double m = 0.02;
+    const double k = 0.0004 / 1.0004;
+    const double dL = 6 * k;
+    const double dR = 4.5 * k;
+    EXPECT_NEAR(dR, 0.0018, 1e-5);
+    const auto& [left, right] = preScan.GetPrescanZeile(1)->pos;
+    EXPECT_NEAR(left.sample, 49.5 + dL, 1e-5);
+    EXPECT_NEAR(left.pixel, 45 - m * dL, 1e-5);
+    EXPECT_NEAR(right.sample, 160 - dR, 2e-5);
+    EXPECT_NEAR(right.pixel, 47 + m * dR, 1e-5);
+    EXPECT_NEAR(bar.fwd.x1, (49.5 + dL) * 0.5, 1e-5);
+    EXPECT_NEAR(bar.fwd.y1, YOfPixel(45 - m * dL), 1e-4);
+    EXPECT_NEAR(bar.fwd.x2, (160 - dR) * 0.5, 1e-5);
+    EXPECT_NEAR(bar.fwd.y2, YOfPixel(47 + m * dR), 1e-4);
+    EXPECT_NEAR(width, 31 * PIXEL_PITCH, 1e-5);
+    EXPECT_THAT(trace, HasSubstr("\nPrSc 1\t---\t---\t---\t---\t49.5024\t45\t159.998\t47\t24.7512"
+                                 "\t100.892\t79.9991\t100.568\t\tBalkenbreite=\t5.02686"));
+}
+
+TEST_F(StartBar, UnskewedEndsStayWhereTheWalksFoundThem) {
+    // Both cross-sections centred on pixel 45: m = 0 and k = 0. The ends' thicknesses may differ
+    // by 2.01 mm.
+    struct Case {
+        float rightMm;
+        const char* failure;
+    };
+    for (const Case c : {Case{7.0f, ""}, Case{7.1f, "24001 prescan step 2: bar not found"}}) {
+        SCOPED_TRACE(c.rightMm);
+        StartAfresh();
+        DrawBar({50, 99}, 5.0f, [](int) { return 45.0f; });
+        DrawBar({100, 149}, c.rightMm, [](int) { return 45.0f; });
+        const std::string trace = Trace([&] { EXPECT_EQ(SearchAlong(), c.failure); });
+
+        // Written before the thicknesses are compared.
+        const auto& [left, right] = preScan.GetPrescanZeile(1)->pos;
+        EXPECT_NEAR(left.sample, 49.5, 1e-5);
+        EXPECT_NEAR(left.pixel, 45, 1e-5);
+        EXPECT_NEAR(right.sample, 149.5, 1e-5);
+        EXPECT_NEAR(right.pixel, 45, 1e-5);
+        EXPECT_NEAR(right.x, 74.75, 1e-5);
+        if (*c.failure == '\0') {
+            EXPECT_NEAR(width, 6.0, 1e-5);
+            EXPECT_THAT(trace, HasSubstr("\nPrSc 1\t---\t---\t---\t---\t49.5\t45\t149.5\t45\t24.75"
+                                         "\t100.892\t74.75\t100.892\t\tBalkenbreite=\t6"));
+        } else {
+            EXPECT_EQ(width, 0);
+            EXPECT_EQ(bar.fwd.x2, 0);
+            EXPECT_THAT(trace, Not(HasSubstr("PrSc 1")));
+        }
+    }
 }
 
 TEST_F(StartBar, EachFailureAlongItHasItsOwnText) {
@@ -180,6 +244,40 @@ TEST_F(StartBar, BothEndsShareSixRetries) {
     // The ends are where the middle levels of the third and fourth retry, 0.5408 and 0.4623, are
     // crossed.
     EXPECT_THAT(trace, HasSubstr("\nPrSc 1\t---\t---\t---\t---\t49.6193\t45\t149.575\t45\t"));
+}
+
+TEST_F(StartBar, RightEndHasOnlyTheRetriesThatTheLeftLeft) {
+    // The right end's ink, 0.31, and paper, 0.8, are black and white only at the levels of the
+    // first retry, 0.312 and 0.78. A left end on white paper is found at once, and the right one
+    // at the first retry. On paper of 0.74 the left end needs the white level of the second retry,
+    // 0.721, and is found at the third attempt; the right end is then tried at the levels of
+    // retries 2 to 6 only.
+    struct Case {
+        float leftPaper;
+        const char* failure;
+        int leftMisses;
+        int rightMisses;
+    };
+    for (const Case c :
+         {Case{kPaper, "", 0, 1}, Case{0.74f, "24001 top right edge of bar not found", 2, 5}}) {
+        SCOPED_TRACE(c.leftPaper);
+        StartAfresh();
+        Draw({0, 99}, kAllPixels, c.leftPaper);
+        Draw({50, 99}, {30, 60});
+        Draw({100, 199}, kAllPixels, 0.8f);
+        Draw({100, 149}, {30, 60}, 0.31f);
+        const std::string trace = Trace([&] { EXPECT_EQ(SearchAlong(), c.failure); });
+        const auto count = [&](const std::string& text) {
+            int n = 0;
+            for (auto at = trace.find(text); at != std::string::npos;
+                 at = trace.find(text, at + 1)) {
+                ++n;
+            }
+            return n;
+        };
+        EXPECT_EQ(count("rastet links oben nicht ein"), c.leftMisses);
+        EXPECT_EQ(count("rastet rechts oben nicht ein"), c.rightMisses);
+    }
 }
 
 TEST_F(StartBar, RefusesABadStepOrScanner) {
