@@ -53,6 +53,12 @@ std::string CProtocol::Exchange(const std::string& command, const std::string& r
     return Await(replyPrefix);
 }
 
+void CProtocol::Exchange(const std::string& command, const std::string& ackPrefix,
+                         const std::string& donePrefix, int timeoutMs) const {
+    Exchange(command, ackPrefix);
+    Await(donePrefix, timeoutMs);
+}
+
 void CProtocol::Connect() {
     if (multiDeviceSearch != 0) {
         for (int further = 0; !OpenNewChannel() && further < kProbedIndexes; ++further) {
@@ -133,8 +139,7 @@ void CProtocol::SetMotorPwr(bool on) try {
 LYRA_WRAP(kCommandFailed, "SetMotPwr failed \r\n")
 
 void CProtocol::SearchHome() try {
-    Exchange(homeSearchV3 != 0 ? "m H 0019 0000" : "m H 0000 0000", "AMH");
-    Await("ZMH", kHomeTimeoutMs);
+    Exchange(homeSearchV3 != 0 ? "m H 0019 0000" : "m H 0000 0000", "AMH", "ZMH", kHomeTimeoutMs);
 }
 LYRA_WRAP(kCommandFailed, "SearchHome failed \r\n")
 
@@ -156,8 +161,7 @@ void CProtocol::MoveAbsXySteps(int x, int y) {
         const int dy = std::abs(y - fromY);
 
         SleepMilliseconds(kMovePauseMs);
-        Exchange(command, "AM");
-        Await("ZM", kMoveBaseTimeoutMs + (dx > dy ? dx : dy / 2));
+        Exchange(command, "AM", "ZM", kMoveBaseTimeoutMs + (dx > dy ? dx : dy / 2));
         SleepMilliseconds(kMovePauseMs);
     }
     LYRA_WRAP(kCommandFailed, "MoveAbsXy failed \r\n" + command + "\r\n")
@@ -180,10 +184,7 @@ void CProtocol::SetLedParam(int led, unsigned char value) try {
 }
 LYRA_WRAP(kCommandFailed, "SetLedOn failed \r\n")
 
-void CProtocol::InitCmosLine() try {
-    Exchange("T I 0000", "ATI");
-    Await("ZTI");
-}
+void CProtocol::InitCmosLine() try { Exchange("T I 0000", "ATI", "ZTI"); }
 LYRA_WRAP(kCommandFailed, "Init CmosLineSensor failed \r\n")
 
 void CProtocol::SetCmosLineGainAndOffs(int gain, int offset) {
@@ -192,13 +193,11 @@ void CProtocol::SetCmosLineGainAndOffs(int gain, int offset) {
         throw LYRAException(kNoCode, "gain or offs for CMOS line sensor out of range", VELA_HERE);
     }
     try {
-        Exchange("T S 0000", "ATS");
-        Await("ZTS");
+        Exchange("T S 0000", "ATS", "ZTS");
         const int offsetCode = offset >= 0 ? offset : kNegativeOffsetBit - offset;
         const std::string setting = kHex.Get2ByteHexStr(offsetCode) + kHex.Get2ByteHexStr(gain);
         for (const char* segment : {"T l ", "T m ", "T r "}) {
-            Exchange(segment + setting, "AT");
-            Await("ZT");
+            Exchange(segment + setting, "AT", "ZT");
         }
     }
     LYRA_WRAP(kCommandFailed, "SetCmosLineGainAndOffs failed \r\n")

@@ -83,6 +83,9 @@ private:
     std::string DescribeDevice() const;
     std::string Await(const std::string& prefix, int timeoutMs = kReplyTimeoutMs) const;
     std::string Exchange(const std::string& command, const std::string& replyPrefix) const;
+    /// For a command that is acknowledged at once and reports its completion later.
+    void Exchange(const std::string& command, const std::string& ackPrefix,
+                  const std::string& donePrefix, int timeoutMs = kReplyTimeoutMs) const;
     void CheckSyncValues(int n, const TPacket* packets) const;
 
     Corvana::Utilities::Tools::SmartPointer<SerialUsb> serialUsb;

@@ -41,6 +41,7 @@ public:
     /// Gives the current position the coordinate y; nothing moves.
     void SetYPos(float y);
     void GetXyPos(float& x, float& y);
+    TScanPos CurrentPosition();
 
     /// Switches the LED that the scan parameters select on, or all LEDs off.
     void SwitchLed(bool on);
@@ -110,7 +111,6 @@ private:
     void ShowFailure();
     void RequireInitialized();
     void RequireIntactChipId(const unsigned char* id);
-    TScanPos CurrentPosition();
     void Home();
     void FinishStartUp();
     ReferenceSamples MeasureReference();

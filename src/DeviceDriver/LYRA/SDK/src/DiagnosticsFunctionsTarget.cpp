@@ -79,12 +79,6 @@ CScanner& ScannerOf(LYRAProxy* proxy) {
     return *proxy->GetHighLevelInterface()->GetScanner();
 }
 
-TScanPos PositionOf(CScanner& scanner) {
-    TScanPos position;
-    scanner.GetXyPos(position.x, position.y);
-    return position;
-}
-
 void ScanForward(CScanner& scanner, float x, float y) {
     scanner.ScanToXyPos(x, y, SCAN_FWD);
     scanner.NormalizeLineSensorData(SCAN_FWD);
@@ -139,7 +133,7 @@ void DiagnosticsFunctions::EvaluatePreScan(LYRAProxy* proxy) {
         scanner.SwitchLed(true);
         scanner.SetMotorPwr(true);
         SleepMilliseconds(kLedWarmUpMs);
-        ScanForward(scanner, PositionOf(scanner).x, kBarSearchEndMm);
+        ScanForward(scanner, scanner.CurrentPosition().x, kBarSearchEndMm);
 
         PreScan preScan;
         SchnellSuche quickSearch;
@@ -169,7 +163,7 @@ void DiagnosticsFunctions::ScanReferenceTarget(bool forward, Marker& result, LYR
     scanner.NormalizeLineSensorData(mode);
 
     Properties description = MarksDescription();
-    const float y = PositionOf(scanner).y;
+    const float y = scanner.CurrentPosition().y;
     const MarkenPos nominal[] = {{.y = y}, {.y = y}};
 
     ChartAnalyzer analyzer;
