@@ -61,7 +61,8 @@ void ChartPilot::ScanTheNextTwoFlatFields(int row, Marker marker, float yScale) 
     const auto retryText = [&] {
         return Concat("Retry 'DoTheUScanEdgeToEdgeScanChart': Zeile = ", m_row, "\n");
     };
-    RunWithRetries({{kScanFailed}, kMaxOffLineMm, retryText}, [&] {
+    // Every sample's position is delivered, and nothing on a gray bar could show a shifted y.
+    RunWithRetries({{kScanFailed}, kMaxOffLineMm, retryText, true}, [&] {
         m_row = row;
         m_currentMarker = marker;
         DoTheUScanEdgeToEdgeScanChart(yScale, xEnd);
