@@ -138,9 +138,7 @@ TEST(RepeatedFirstLine, StillLeadsToTheGraybarsAndTheLastLine) {
     bench.SpoilScans({1});
     bench.Measure();
     bench.ExpectPatches(chart);
-    // The restart has the instrument count y from the middle of the line on which it failed, which
-    // lies 2 mm from where the paper stopped; the positions keep that offset.
-    bench.ExpectGraybars(chart, false);
+    bench.ExpectGraybars(chart);
 }
 
 // While the paper still moves, the instrument does not say where it is.
