@@ -108,6 +108,10 @@ private:
         float maxYShift;
         /// Runs before each repeat and gives the text that the logs get.
         std::function<std::string()> prepare;
+        /// The pass reports positions by the y counter, which the repeat must carry over exactly:
+        /// the instrument is asked where the paper stopped, and without an answer the pass is
+        /// not repeated.
+        bool keepsY = false;
     };
 
     // Start-up and conditions.

@@ -28,14 +28,11 @@ bool ChartPilot::IsGraybar(int row) const {
 
 void ChartPilot::ScanTheFlatFields() try {
     try {
-        // A repeat of the first line restarted the instrument, which may have moved the paper
-        // against its coordinates since the start bar was seen. As the row pairs do, the bars
-        // then step by the scale gathered before.
-        const float yScale = m_korrFaktor.frozen
-                                 ? m_korrFaktor.Wert()
-                                 : DistanceFrom(m_prescanMarker.rev, m_currentMarker.rev,
-                                                Float(DIST_TO_FIRST_LINE_Y))
-                                       .Mean();
+        // A repeat of the first line kept the instrument's y, so the start bar still lies where
+        // the prescan saw it.
+        const float yScale =
+            DistanceFrom(m_prescanMarker.rev, m_currentMarker.rev, Float(DIST_TO_FIRST_LINE_Y))
+                .Mean();
         // No marks put the head back on course from here on, so shifts add up over all bars.
         m_yShift = 0;
         do {
@@ -61,7 +58,8 @@ void ChartPilot::ScanTheNextTwoFlatFields(int row, Marker marker, float yScale) 
     const auto retryText = [&] {
         return Concat("Retry 'DoTheUScanEdgeToEdgeScanChart': Zeile = ", m_row, "\n");
     };
-    RunWithRetries({{kScanFailed}, kMaxOffLineMm, retryText}, [&] {
+    // Every sample's position is delivered, and nothing on a gray bar could show a shifted y.
+    RunWithRetries({{kScanFailed}, kMaxOffLineMm, retryText, true}, [&] {
         m_row = row;
         m_currentMarker = marker;
         DoTheUScanEdgeToEdgeScanChart(yScale, xEnd);

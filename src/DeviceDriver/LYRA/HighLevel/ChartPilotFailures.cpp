@@ -63,12 +63,19 @@ void ChartPilot::RunWithRetries(const RetryRule& rule, const std::function<void(
         try {
             return pass();
         } catch (const LYRAException& e) {
-            // On a skewed line the restart may shift the paper against its coordinates.
-            const float yShift = m_yShift + m_yDoubt;
-            if (SIMULATION_BUILD || attempt == kAttemptsPerPass || !Contains(rule.codes, e.code) ||
-                yShift > rule.maxYShift) {
+            if (SIMULATION_BUILD || attempt == kAttemptsPerPass || !Contains(rule.codes, e.code)) {
                 throw;
             }
+            // The restart has the instrument count y afresh wherever the paper now lies. Unless
+            // it still tells where that is, m_yPos is a guess: on a skewed line the middle of the
+            // scan, which may lie far from its end.
+            float doubt = m_yDoubt;
+            if (rule.keepsY) {
+                if (!Attempt([&] { m_yPos = ReadY(); })) throw;
+                doubt = 0;
+            }
+            const float yShift = m_yShift + doubt;
+            if (yShift > rule.maxYShift) throw;
             m_yShift = yShift;
             const std::string text = rule.prepare();
             m_logger->Log(LOG_TRACE, "\n", text);

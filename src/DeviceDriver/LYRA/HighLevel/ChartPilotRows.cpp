@@ -96,7 +96,9 @@ void ChartPilot::ScanTheNextTwoChartLines(int row, Marker marker) try {
 
     TScanPos fwdStart;
     TScanPos fwdEnd;
-    RunWithRetries({{kScanFailed, kRowOutOfLimit}, maxYShift, prepareRepeat}, [&] {
+    // The gray bars of an edge-to-edge chart are placed, and their positions reported, by the y
+    // counter from this line on.
+    RunWithRetries({{kScanFailed, kRowOutOfLimit}, maxYShift, prepareRepeat, IsEdgeToEdge()}, [&] {
         m_row = row;
         m_currentMarker = marker;
         DoTheUScan(fwdStart, fwdEnd);

@@ -17,6 +17,11 @@ using namespace HighLevel;
 
 constexpr float kTolerance = 0.003f;
 
+// The y of a gray-bar sample against where the spectral head truly was. On a sound sheet skewed by
+// 0.02 the positions come within 0.041 mm of it, and within 0.001 mm without skew: what is left
+// lies in x, and the slope turns it into y.
+constexpr double kGraybarYTolerance = 0.05;
+
 using Row = HighLevelInterface::Row;
 using Rows = std::vector<Row>;
 
@@ -35,7 +40,8 @@ inline bool IsLineScan(const std::string& command) {
 
 /// A device object on a virtual instrument, and the host and operator who work with it.
 struct Bench {
-    explicit Bench(const Virtual::Setup& setup = {}) : device(setup), pilot(nullptr, 0) {}
+    explicit Bench(const Virtual::Setup& setup = {})
+        : device(setup), pilot(nullptr, 0), headOffset(setup.headOffset) {}
 
     template <class Value>
     void Set(unsigned short id, Value value) {
@@ -66,11 +72,39 @@ struct Bench {
 
     /// Spoils a sync word in these line scans, counted from 1 from now on.
     void SpoilScans(std::set<int> numbers) {
-        device.OnCommand([this, numbers, count = 0](const std::string& command) mutable {
-            if (IsLineScan(command) && numbers.contains(++count)) {
-                device.GetDefects().wrongTailSyncs = 1;
+        spoiledScans = std::move(numbers);
+        brokenOffScans.clear();
+        Watch();
+    }
+
+    /// A transfer fails while these line scans are under way, counted as SpoilScans does.
+    void BreakOffScans(std::set<int> numbers) {
+        brokenOffScans = std::move(numbers);
+        spoiledScans.clear();
+        Watch();
+    }
+
+    /// Where the line sensor truly ran in each line scan, and where the instrument counted it.
+    struct Path {
+        Virtual::Point countedStart;
+        Virtual::Point trueStart;
+        Virtual::Point trueEnd;
+    };
+
+    void Watch() {
+        scansSeen = 0;
+        device.OnCommand([this](const std::string& command) {
+            // A scan has ended when the host sends its next command.
+            if (std::exchange(scanning, false)) paths.back().trueEnd = device.TruePosition();
+            if (!IsLineScan(command)) return std::optional<std::string>{};
+            paths.push_back({device.CountedPosition(), device.TruePosition(), {}});
+            scanning = true;
+            ++scansSeen;
+            if (spoiledScans.contains(scansSeen)) device.GetDefects().wrongTailSyncs = 1;
+            if (brokenOffScans.contains(scansSeen)) {
+                device.Arm(Virtual::BusFault::kFailedTransfer, 20);
             }
-            return std::nullopt;
+            return std::optional<std::string>{};
         });
     }
 
@@ -91,6 +125,8 @@ struct Bench {
     }
 
     /// The samples that lie well on the paper read as their bar does, and are reported where it is.
+    /// Every sample is also reported where the head truly took it, in the coordinates in which the
+    /// bench located the bars.
     void ExpectGraybars(const Virtual::Chart& chart, bool withPositions = true) const {
         for (std::size_t bar = 0; bar < chart.grayBars.size(); ++bar) {
             const Virtual::Patch& printed = chart.grayBars[bar];
@@ -112,11 +148,38 @@ struct Bench {
                             std::lerp(left.y, right.y, (x - left.x) / (right.x - left.x)), 0.5);
             }
             EXPECT_GT(onPaper * 0.7, printed.size.x - 10) << "bar " << bar;
+            if (withPositions) ExpectTrueYs(places, bar);
+        }
+    }
+
+    /// The bar's last scan is the one delivered. Its y, as the instrument counted, lay on the bar.
+    void ExpectTrueYs(const Row& places, std::size_t bar) const {
+        const auto [left, right] = barLines.at(bar);
+        const Path* path = nullptr;
+        for (const Path& scan : paths) {
+            const double x = scan.countedStart.x + headOffset.x;
+            const double y = std::lerp(left.y, right.y, (x - left.x) / (right.x - left.x));
+            if (std::abs(scan.countedStart.y + headOffset.y - y) < 4) path = &scan;
+        }
+        ASSERT_NE(path, nullptr) << "bar " << bar;
+        const Virtual::Point start{path->trueStart.x + frame.x, path->trueStart.y + frame.y};
+        const Virtual::Point end{path->trueEnd.x + frame.x, path->trueEnd.y + frame.y};
+        for (const Row::value_type& place : places) {
+            const std::vector<float> reported = place.LoadData();
+            const double sensorX = reported.at(0) - headOffset.x;
+            const double y = std::lerp(start.y, end.y, (sensorX - start.x) / (end.x - start.x));
+            ASSERT_NEAR(reported.at(1), y + headOffset.y, kGraybarYTolerance)
+                << "bar " << bar << " at x " << reported.at(0);
         }
     }
 
     /// Notes where the bars lie, while the sheet is still in the instrument.
     void LocateGraybars(const Virtual::Chart& chart) {
+        const Virtual::Point counted = device.CountedPosition();
+        const Virtual::Point truth = device.TruePosition();
+        frame = {counted.x - truth.x, counted.y - truth.y};
+        paths.clear();
+        Watch();
         barLines.clear();
         for (const Virtual::Patch& bar : chart.grayBars) {
             barLines.push_back({device.PositionOf({bar.centre.x - bar.size.x / 2, bar.centre.y}),
@@ -146,6 +209,14 @@ struct Bench {
     Rows uvRows;
     Rows positions;
     std::vector<Virtual::Ends> barLines;
+    Virtual::Point headOffset;
+    /// Counted less true position when the bars were located.
+    Virtual::Point frame;
+    std::vector<Path> paths;
+    std::set<int> spoiledScans;
+    std::set<int> brokenOffScans;
+    int scansSeen = 0;
+    bool scanning = false;
 };
 
 /// A temporary directory that takes a bench's chart log.

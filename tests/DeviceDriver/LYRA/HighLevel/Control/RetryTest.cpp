@@ -81,6 +81,23 @@ const Disturbance kRecoverable[] = {
     {"UvOnASkewedSheet", Flow::kUv, {7}, 12, kPairText + "4\n", 1, {.skew = 0.02}},
     {"GraybarsThreeTimes", Flow::kEdgeToEdge, {4, 6, 8}, 12, kGraybarText + "3\n", 3, {}},
     {"LastChartLine", Flow::kEdgeToEdge, {6}, 8, kGraybarText + "5\n", 1},
+    // The paper stops 1.8 mm from the middle of the line, where the instrument is told it lies
+    // unless it was asked first.
+    {"GraybarOnASkewedSheet", Flow::kEdgeToEdge, {3}, 7, kGraybarText + "2\n", 1, {.skew = 0.02}},
+    {"ReverseGraybarOnASkewedSheet",
+     Flow::kEdgeToEdge,
+     {4},
+     8,
+     kGraybarText + "3\n",
+     1,
+     {.skew = -0.02}},
+    {"GraybarTwiceOnASkewedSheet",
+     Flow::kEdgeToEdge,
+     {3, 4},
+     8,
+     kGraybarText + "2\n",
+     2,
+     {.skew = 0.02}},
 };
 
 INSTANTIATE_TEST_SUITE_P(, Recovery, testing::ValuesIn(kRecoverable), kByName);
@@ -107,14 +124,6 @@ const Disturbance kUnrecoverable[] = {
      12,
      {}},
     {"Graybars", Flow::kEdgeToEdge, {5, 6, 7, 8}, 8, kGraybarText + "4\n", 3},
-    // Two restarts would shift the paper by 3 mm, and the head half off the last bar.
-    {"GraybarsOnASkewedSheet",
-     Flow::kEdgeToEdge,
-     {3, 6},
-     6,
-     kGraybarText + "2\n",
-     1,
-     {.skew = 0.02}},
     // The restart would shift the paper by 4.6 mm, onto the marks of the next row.
     {"PairOnASteepSheet", Flow::kPairs, {3}, 3, kPairText + "2\n", 0, {.skew = 0.045}},
 };
@@ -129,9 +138,31 @@ TEST(RepeatedFirstLine, StillLeadsToTheGraybarsAndTheLastLine) {
     bench.SpoilScans({1});
     bench.Measure();
     bench.ExpectPatches(chart);
-    // The restart has the instrument count y from the middle of the line on which it failed, which
-    // lies 2 mm from where the paper stopped; the positions keep that offset.
-    bench.ExpectGraybars(chart, false);
+    bench.ExpectGraybars(chart);
+}
+
+// While the paper still moves, the instrument does not say where it is.
+TEST(GraybarBrokenOff, EndsTheChartRatherThanGuessWhereThePaperStopped) {
+    const Virtual::Chart chart = Virtual::EdgeToEdgeChart();
+    Bench bench;
+    LogDirectory log{bench, 2};
+    bench.Prescan(chart, {.skew = 0.02});
+    bench.LocateGraybars(chart);
+    bench.BreakOffScans({3});
+    EXPECT_EQ(CodeOf([&] { bench.pilot.TriggerMeasurement(true); }), kScanFailed);
+    EXPECT_EQ(bench.LineScans(), 3);
+    EXPECT_EQ(log.Count("Trace.txt", kGraybarText), 0);
+
+    Row spectra;
+    Row uv;
+    Row places;
+    for (int row = 0; row < 2; ++row) {
+        ASSERT_TRUE(bench.pilot.isMoreDataAvailable());
+        bench.pilot.QueryCurrentRow(spectra, uv, places);
+        EXPECT_TRUE(places.empty());
+    }
+    EXPECT_FALSE(bench.pilot.isMoreDataAvailable());
+    bench.ExpectChartEnded();
 }
 
 TEST(GivingUpOnEndlessPaper, FeedsItBackOnceForTheNextPrescan) {
