@@ -129,25 +129,33 @@ void DamageCalibration(Input& input, Virtual::CalibrationImage& image) {
     if (input.Byte() % 4 != 0) image.RenewChecksum();
 }
 
+/// A pair of lines over the sheet, between calibrations of the selected LED.
+template <class Calibrate>
+void ScanPair(CScanner& scanner, Calibrate calibrate) {
+    scanner.MoveAbsXy(0, 20);
+    calibrate(SCAN_FWD);
+    scanner.ScanToXyPos(60, 20, SCAN_FWD);
+    scanner.ScanToXyPos(0, 20, SCAN_REV);
+    scanner.MoveAbsXy(0, 20);
+    calibrate(SCAN_REV);
+    scanner.NormalizeLineSensorData(SCAN_FWD);
+    scanner.NormalizeLineSensorData(SCAN_REV);
+}
+
 void StartAndScan(CScanner& scanner, Virtual::Instrument& device, bool shortStart) {
     scanner.Initialize();
     if (shortStart) scanner.InitializeShort();
     scanner.MoveAbsXy(40, 0);
     scanner.DetectPaper();
     device.Insert(Virtual::Sheet({130, 60}));
-    scanner.MoveAbsXy(0, 20);
     scanner.DarkCalibration();
-    scanner.WhiteCalibration(SCAN_FWD, false);
-    scanner.ScanToXyPos(60, 20, SCAN_FWD);
-    scanner.ScanToXyPos(0, 20, SCAN_REV);
-    scanner.MoveAbsXy(0, 20);
-    scanner.WhiteCalibration(SCAN_REV, false);
-    scanner.NormalizeLineSensorData(SCAN_FWD);
-    scanner.NormalizeLineSensorData(SCAN_REV);
+    ScanPair(scanner, [&](TScanMode mode) { scanner.WhiteCalibration(mode, false); });
     scanner.NormalizeOneScanLine(SCAN_FWD_REV);
     if (scanner.spm.calib.optionCode & kOptionUvLed) {
         scanner.SelectLed(kUvLed);
-        scanner.UvLedPowerCalibration(SCAN_STATIC);
+        ScanPair(scanner, [&](TScanMode mode) { scanner.UvLedPowerCalibration(mode); });
+        scanner.NormalizeOneScanLine(SCAN_FWD_REV_UV);
+        scanner.SelectLed(kIlluminationLed);
     }
     scanner.Park();
 }
