@@ -1,19 +1,39 @@
-// Replay files: the scan records that a simulation build reads in place of the instrument, loaded
-// into a scanner block by block and handed to the start-bar search as the replay does.
+// Replay files: the scan records that a simulation build reads in place of the instrument. They are
+// loaded into a scanner block by block and handed to the start-bar search, and then replayed whole
+// by the device object, as the records of a prescan and, behind a form feed, of a measurement.
+
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "DeviceDriver/LYRA/HighLevel/ChartAnalyzer.h"
+#include "DeviceDriver/LYRA/HighLevel/ChartPilot.h"
 #include "DeviceDriver/LYRA/HighLevel/ScanSimulation.h"
 #include "DeviceDriver/LYRA/LowLevel/Scanner.h"
 #include "Utilities/Exceptions/TraceableException.h"
+#include "virtual/charts/Charts.h"
 
 namespace {
 
 using namespace Corvana::DeviceDriver::LYRA::HighLevel;
 using Corvana::Utilities::Exceptions::TraceableException;
+
+/// What the recordings in the kept cases were made of.
+const Virtual::Chart kChart = Virtual::BarcodeChart({.rows = 2, .columns = 2});
+
+void Describe(HighLevelInterface& device, const Virtual::Chart& chart) {
+    for (const Virtual::Option& option : chart.description) {
+        device.SetCondition(option.id, option.isInteger
+                                           ? Property(static_cast<int>(option.value))
+                                           : Property(static_cast<float>(option.value)));
+    }
+}
 
 Properties StandardChart() {
     Properties conditions;
@@ -37,15 +57,13 @@ Properties StandardChart() {
     return conditions;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::istringstream records(std::string(reinterpret_cast<const char*>(data), size));
+void LoadAndSearch(const std::string& text) {
+    std::istringstream records(text);
     ScanSimulation recording;
     try {
         recording.ReadMeasVals(records);
     } catch (const TraceableException&) {
-        return 0;
+        return;
     }
 
     CScanner scanner;
@@ -65,5 +83,51 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // A record that does not fit, or a bar that is not there.
         }
     }
+}
+
+void Replay(std::string_view text) {
+    const std::size_t cut = text.find('\f');
+    std::ofstream("Log_Prescan.txt", std::ios::binary) << text.substr(0, cut);
+    std::ofstream("Log_SwInterfaceLog.txt", std::ios::binary)
+        << (cut == std::string_view::npos ? text : text.substr(cut + 1));
+    try {
+        ChartPilot pilot(nullptr, 0);
+        Describe(pilot, kChart);
+        // The replay logs what it finds, pictures included.
+        pilot.SetCondition(LOGGING_LEVEL, Property(11));
+        if (!pilot.IsConnected() || !pilot.IsChartInserted()) return;
+        pilot.TriggerPreScan();
+        pilot.TriggerMeasurement(true);
+        ChartPilot::Row row;
+        ChartPilot::Row uvRow;
+        ChartPilot::Row graybarRow;
+        while (pilot.isMoreDataAvailable()) {
+            pilot.QueryCurrentRow(row, uvRow, graybarRow);
+        }
+    } catch (const TraceableException&) {
+        // Damaged records, or a chart that they do not show.
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The replay reads its records from the working directory and logs into it.
+    const auto directory =
+        std::filesystem::temp_directory_path() / ("vela-fuzz-replay-" + std::to_string(getpid()));
+    std::filesystem::create_directories(directory);
+    std::filesystem::current_path(directory);
+    static const auto kDirectory = directory;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(kDirectory, ignored);
+    });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    LoadAndSearch(text);
+    Replay(text);
     return 0;
 }
