@@ -29,6 +29,9 @@ public:
         bool motorsOn = false;
         /// The position before the current run.
         Steps counters;
+        /// The steps that scans have made, in 16 bits. They run on from scan to scan and begin near
+        /// their top, so that early lines pass through 0.
+        Steps scanSteps{0xFF00, 0xFF80};
         LineSensor::Settings lineSensor;
         int dummySamples = 0;
         std::array<int, 3> rgbDelays{};

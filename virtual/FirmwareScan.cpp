@@ -97,7 +97,13 @@ void Firmware::StartScan(char mode, const Arguments& scan) {
     for (int index = 0; index < samples; ++index) {
         Then(period, [this, index] { SendSample(index); });
     }
-    Then(0us, [this] { StopMotors(); });
+    Then(0us, [this] {
+        const Steps made = m_mechanics.StepsMade(m_now);
+        Steps& counted = m_state.scanSteps;
+        counted.x = (counted.x + m_scan.runUp.x + std::abs(made.x)) & 0xFFFF;
+        counted.y = (counted.y + m_scan.runUp.y + std::abs(made.y)) & 0xFFFF;
+        StopMotors();
+    });
     Say("\x1BLYRA-END");
 }
 
@@ -127,7 +133,9 @@ void Firmware::SendSample(int index) {
     Packet packet;
     packet.SetSpectrum(m_optics.ReadSpectrum(shot));
     packet.SetLine(m_optics.ReadLine(shot, m_state.lineSensor));
-    packet.SetStepCounters({m_scan.runUp.x + std::abs(made.x), m_scan.runUp.y + std::abs(made.y)});
+    const Steps& counted = m_state.scanSteps;
+    packet.SetStepCounters({counted.x + m_scan.runUp.x + std::abs(made.x),
+                            counted.y + m_scan.runUp.y + std::abs(made.y)});
     if (m_setup.firmware != FirmwareVersion::kNoStatusLed &&
         m_setup.firmware != FirmwareVersion::kNoSyncWords) {
         const int countdown = m_scan.samples - index;

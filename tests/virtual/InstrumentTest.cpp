@@ -70,12 +70,22 @@ TEST_F(VirtualInstrument, ScanCountersGrowWhicheverWayTheMotorsRun) {
     // 100 samples of 9.92 ms, with a step back every 23 ticks in x and every 200 in y.
     const std::string packets = host.Scan("0064 0010 ffe9 ff38");
 
+    // The counters are 16 bits wide and run on from one scan to the next.
+    const auto advance = [](const std::string& to, int toPacket, const std::string& from,
+                            int fromPacket, int offset) {
+        return (Word(to, toPacket, offset) - Word(from, fromPacket, offset)) & 0xFFFF;
+    };
     ASSERT_EQ(packets.size(), 102u * BareHost::kPacketBytes);
     EXPECT_EQ(Word(packets, 2, 0), 100);
     EXPECT_EQ(Word(packets, 101, 384), 0xFFFE);
-    EXPECT_EQ(Word(packets, 101, 272) - Word(packets, 2, 272), 99 * 9920 / (23 * 48));
-    EXPECT_EQ(Word(packets, 101, 274) - Word(packets, 2, 274), 99 * 9920 / (200 * 48));
+    EXPECT_EQ(advance(packets, 101, packets, 2, 272), 99 * 9920 / (23 * 48));
+    EXPECT_EQ(advance(packets, 101, packets, 2, 274), 99 * 9920 / (200 * 48));
     EXPECT_EQ(host.Ask("I M"), "LYRA Position x: 044e y: 0381\r\n");
+
+    // The whole of the first scan and the run-up of both: the dummies take 2 x 9.92 ms.
+    const std::string next = host.Scan("0064 0010 ffe9 ff38");
+    EXPECT_EQ(advance(next, 2, packets, 2, 272), 100 * 9920 / (23 * 48) + 2 * 9920 / (23 * 48));
+    EXPECT_EQ(advance(next, 2, packets, 2, 274), 100 * 9920 / (200 * 48) + 2 * 9920 / (200 * 48));
 }
 
 TEST_F(VirtualInstrument, OnlyAMoveFeedsThePaper) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "DeviceDriver/LYRA/LowLevel/Scanner.h"
 #include "Utilities/Exceptions/LYRAException.h"
@@ -46,9 +47,23 @@ Course CourseOf(TScanMode mode, const TTimeStamps& t) {
     }
 }
 
+/// Steps a motor made from one sample to a later one. The counters are 16 bits wide, and an
+/// instrument need not clear them before a scan: a line may pass through 0. Between two
+/// neighbouring samples a motor moves far less than half their range, so each advance is taken
+/// modulo 2^16.
+int StepsBetween(const TPacket* packets, int from, int to, LittleEndian16 TPacket::*counter) {
+    int steps = 0;
+    for (int k = from + 1; k <= to; ++k) {
+        const auto wrapped =
+            static_cast<std::uint16_t>(packets[k].*counter - packets[k - 1].*counter);
+        steps += static_cast<std::int16_t>(wrapped);
+    }
+    return steps;
+}
+
 bool StepsAreInOrder(const TPacket* packets, SampleRange samples) {
     const auto steps = [&](int from, int to) {
-        return packets[to].stepCounterX - packets[from].stepCounterX;
+        return StepsBetween(packets, from, to, &TPacket::stepCounterX);
     };
     const int last = samples.end - 1;
     if (last < samples.begin || std::abs(steps(samples.begin, last)) <= kMinJudgedSteps)
@@ -67,10 +82,15 @@ void CScanner::NormalizeScanPositions(TScanMode mode) {
     const Course course = CourseOf(mode, timeStamps);
     const SampleRange samples = SamplesOf(mode, timeStamps);
     const TSpmCalib& calib = spm.calib;
+    int madeX = 0;
+    int madeY = 0;
     for (int i = samples.begin; i < samples.end; ++i) {
-        const TPacket& first = packets[samples.begin];
-        const auto stepsX = static_cast<float>(packets[i].stepCounterX - first.stepCounterX);
-        const auto stepsY = static_cast<float>(packets[i].stepCounterY - first.stepCounterY);
+        if (i > samples.begin) {
+            madeX += StepsBetween(packets.data(), i - 1, i, &TPacket::stepCounterX);
+            madeY += StepsBetween(packets.data(), i - 1, i, &TPacket::stepCounterY);
+        }
+        const auto stepsX = static_cast<float>(madeX);
+        const auto stepsY = static_cast<float>(madeY);
         points[i].posX =
             course.signX * (stepsX * calib.microstepX + calib.microstepOffsetX) + course.origin.x;
         points[i].posY =

@@ -53,6 +53,20 @@ TEST_F(PositionsTest, FollowTheCountersInTheDirectionOfTheLine) {
               Failure(0, "unexpected mode NormalizeScanPosition"));
 }
 
+TEST_F(PositionsTest, CountersThatPassThroughZeroKeepCounting) {
+    // Both lines pass through 0 between their samples 11 and 12, inside the part that is judged.
+    for (int i = 0; i < 80; ++i) {
+        scanner.packets[i].stepCounterX = static_cast<std::uint16_t>(65444 + 8 * (i % 40));
+        scanner.packets[i].stepCounterY = static_cast<std::uint16_t>(65512 + 2 * (i % 40));
+    }
+    scanner.NormalizeScanPositions(SCAN_FWD);
+    scanner.NormalizeScanPositions(SCAN_REV);
+    EXPECT_EQ(At(16), std::pair(18.0f, 6.0f));
+    EXPECT_EQ(At(39), std::pair(29.5f, 7.4375f));
+    EXPECT_EQ(At(56), std::pair(21.5f, 8.0f));
+    EXPECT_EQ(At(79), std::pair(10.0f, 6.5625f));
+}
+
 TEST_F(PositionsTest, AJumpOfTheCountersFailsExceptOnTheRamps) {
     const Failure disorder(14009, "incorrect order of scan positions \r\n");
     const std::tuple<int, int, Failure> cases[]{{9, 13, kSucceeds},  {10, 13, disorder},
