@@ -16,12 +16,16 @@
  * Errors: every function but the two Register functions first clears the last error. A failure
  * becomes the last error and is passed to the error handler; read its texts through VELA_GetOption
  * before making any other call. Besides the errors that it lists, a function can fail with
- * VELA_UnexpectedException (out of memory, for example) or VELA_InternalError.
+ * VELA_UnexpectedException (out of memory, for example) or VELA_InternalError and, while
+ * "LoggingLevel" is above 0, with VELA_NoDataAvailable if a log file cannot be created.
  *
  * Start-up: the first call that needs the instrument opens, homes and calibrates it, which takes
- * some seconds and ejects a sheet that is already inserted. The "start-up errors" of such a call
- * are VELA_CommunicationError, VELA_DeviceError and VELA_WhiteTileNotClean; after one of them the
- * next call tries again.
+ * some seconds and ejects a sheet that is already inserted. Every call needs it but the two
+ * Register functions, the reset ("Reset" set to "All"), and the options that the library answers
+ * alone: measure conditions, "Version" and the error texts, an unknown name to set, and the
+ * diagnostics other than "24113" and "24114". The "start-up errors" of such a call are
+ * VELA_CommunicationError, VELA_DeviceError and VELA_WhiteTileNotClean; after one of them the next
+ * call tries again.
  *
  * Results: rows and samples count from 0. A sample is a patch or, on an edge-to-edge chart, one
  * reading of a scan. A result function fills its buffer with -1000.0 first, and that is what the
@@ -113,9 +117,10 @@ VELA_RegisterDeviceMessageHandler(VELA_DeviceMessageHandler handler);
  *
  * "Reset" with the value "All" closes the instrument and drops options, results and handlers.
  *
- * Errors: VELA_InvalidParameter (a null or empty text, a value that the condition refuses);
- * VELA_UnexpectedException (an illumination "F..." or "D..." without its number); for a device
- * condition, the start-up errors.
+ * Errors: VELA_InvalidParameter (a null or empty text, a value that the condition refuses, "Reset"
+ * with another value than "All"); VELA_UnexpectedException (an illumination that begins with "D"
+ * or "F" but is not read as one, such as "D60" or "F"); for a device condition, the start-up
+ * errors.
  * One calling thread at a time.
  */
 VELA_API VELA_ErrorType VELA_SetOption(const char* name, const char* value);
@@ -137,8 +142,10 @@ VELA_API VELA_ErrorType VELA_SetOption(const char* name, const char* value);
 VELA_API const char* VELA_GetOption(const char* name);
 
 /**
- * Chooses the existing directory for the log files that the option "LoggingLevel" asks for. The
- * text is copied. Any path that begins with "." means the current directory, which is the default.
+ * Chooses the directory for the log files that the option "LoggingLevel" asks for. The text is
+ * copied. Any path that begins with ".", such as "./logs", means the current directory, which is
+ * the default. The directory is not checked here: if a log file cannot be created in it, the call
+ * that first writes that file fails with VELA_NoDataAvailable.
  *
  * Errors: VELA_InvalidParameter (null); VELA_UnexpectedException (empty); the start-up errors.
  * One calling thread at a time.
@@ -198,7 +205,8 @@ VELA_API VELA_ErrorType VELA_TriggerMeasurement(bool allRows);
 VELA_API VELA_ErrorType VELA_MoveHome(void);
 
 /**
- * Reads the barcode that the last prescan of a chart of type 40 or 41 found.
+ * Reads the barcode that the last prescan of a chart of type 40 or 41 found; for type 41, without
+ * its first eight characters, which describe the chart's layout.
  *
  * Returns a text that the library owns, never null, valid until the next call of this function or
  * until the library is unloaded. It is empty before such a prescan and after a failure.
@@ -234,8 +242,9 @@ VELA_API VELA_ErrorType VELA_GetSpectralDensity(float* buffer, long row, long sa
  *
  * Buffer: 3 floats.
  * Errors: the result errors; VELA_InvalidMeasurementData (a reflectance outside 0 to 2, a first
- * component outside 0 to 150); VELA_InvalidParameter (conditions that give no colour, such as the
- * space "CMYK" or the white base "Paper").
+ * component outside 0 to 150, whatever the space: in "RGB" a red code above 150 fails);
+ * VELA_InvalidParameter (conditions that give no colour, such as the space "CMYK", the white base
+ * "Paper" or a value "Undefined").
  * One calling thread at a time.
  */
 VELA_API VELA_ErrorType VELA_GetTriStimulus(float* buffer, long row, long sample);
