@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Input.h"
+#include "ScratchDirectory.h"
 #include "virtual/Instrument.h"
 #include "virtual/charts/Charts.h"
 
@@ -245,15 +246,7 @@ void Call(Input& input, Virtual::Instrument& device, int& scans) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Log files go to a directory of their own, which the calls may name.
-    const auto directory =
-        std::filesystem::temp_directory_path() / ("vela-fuzz-calls-" + std::to_string(getpid()));
-    std::filesystem::create_directories(directory / "logs");
-    std::filesystem::current_path(directory);
-    static const auto kDirectory = directory;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(kDirectory, ignored);
-    });
+    std::filesystem::create_directories(WorkInScratchDirectory("calls") / "logs");
     return 0;
 }
 

@@ -2,11 +2,8 @@
 // loaded into a scanner block by block and handed to the start-bar search, and then replayed whole
 // by the device object, as the records of a prescan and, behind a form feed, of a measurement.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,6 +13,7 @@
 #include "DeviceDriver/LYRA/HighLevel/ChartPilot.h"
 #include "DeviceDriver/LYRA/HighLevel/ScanSimulation.h"
 #include "DeviceDriver/LYRA/LowLevel/Scanner.h"
+#include "ScratchDirectory.h"
 #include "Utilities/Exceptions/TraceableException.h"
 #include "virtual/charts/Charts.h"
 
@@ -113,15 +111,7 @@ void Replay(std::string_view text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The replay reads its records from the working directory and logs into it.
-    const auto directory =
-        std::filesystem::temp_directory_path() / ("vela-fuzz-replay-" + std::to_string(getpid()));
-    std::filesystem::create_directories(directory);
-    std::filesystem::current_path(directory);
-    static const auto kDirectory = directory;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(kDirectory, ignored);
-    });
+    WorkInScratchDirectory("replay");
     return 0;
 }
 
