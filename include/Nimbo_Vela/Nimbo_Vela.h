@@ -147,7 +147,7 @@ VELA_API const char* VELA_GetOption(const char* name);
  * the default. The directory is not checked here: if a log file cannot be created in it, the call
  * that first writes that file fails with VELA_NoDataAvailable.
  *
- * Errors: VELA_InvalidParameter (null); VELA_UnexpectedException (empty); the start-up errors.
+ * Errors: VELA_InvalidParameter (null or empty); the start-up errors.
  * One calling thread at a time.
  */
 VELA_API VELA_ErrorType VELA_SetWorkingDirectory(const char* directory);
@@ -242,9 +242,9 @@ VELA_API VELA_ErrorType VELA_GetSpectralDensity(float* buffer, long row, long sa
  *
  * Buffer: 3 floats.
  * Errors: the result errors; VELA_InvalidMeasurementData (a reflectance outside 0 to 2, a first
- * component outside 0 to 150, whatever the space: in "RGB" a red code above 150 fails);
- * VELA_InvalidParameter (conditions that give no colour, such as the space "CMYK", the white base
- * "Paper" or a value "Undefined").
+ * component outside 0 to 150, or in "RGB" outside 0 to 255); VELA_InvalidParameter (conditions
+ * that give no colour, such as the space "CMYK", the white base "Paper", or "Undefined" as the
+ * observer, the illumination or the space).
  * One calling thread at a time.
  */
 VELA_API VELA_ErrorType VELA_GetTriStimulus(float* buffer, long row, long sample);

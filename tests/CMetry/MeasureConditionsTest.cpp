@@ -22,7 +22,7 @@ const Condition kConditions[] = {
     {"Colorimetric.Illumination",
      "D65",
      {"A", "B", "C", "D50", "D55", "D75", "F2", "F7", "F11", "F0", "F5", "F255",
-      "Dxx, Temperature:1", "Dxx, Temperature:32767", "Userdefined", "Emission"},
+      "Dxx, Temperature:4000", "Dxx, Temperature:25000", "Userdefined", "Emission"},
      " is not a valid illuminationtype"},
     {"Colorimetric.Observer", "TwoDegree", {"TenDegree"}, " is not a valid observertype"},
     {"Colorimetric.WhiteBase",
@@ -184,7 +184,8 @@ TEST(IlluminationText, ANumberThatWouldNameAnotherIlluminantIsRefused) {
     for (const std::string text :
          {"F256", "F258", "F65538", "F-65534", "F99999999999999999999999", "Dxx, Temperature:0",
           "Dxx, Temperature:-1", "Dxx, Temperature:32768", "Dxx, Temperature:70000",
-          "Dxx,Temperature:6500"}) {
+          "Dxx,Temperature:6500", "Dxx, Temperature:1", "Dxx, Temperature:3999",
+          "Dxx, Temperature:25001", "Dxx, Temperature:32767"}) {
         EXPECT_EQ(Complaint([&] { Illumination(text); }),
                   text + " is not a valid illuminationtype");
     }

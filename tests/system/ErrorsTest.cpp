@@ -81,8 +81,8 @@ TEST_F(Errors, ScansThatKeepBreakingOffAreACommunicationError) {
 TEST_F(Errors, AWorkingDirectoryMustBeGiven) {
     ExpectFailure(VELA_SetWorkingDirectory(nullptr), VELA_InvalidParameter, 12000,
                   "parameter must not be null");
-    ExpectFailure(VELA_SetWorkingDirectory(""), VELA_UnexpectedException, 100);
-    EXPECT_THAT(Option("LastError"), ContainsRegex("\n.*OutOfRangeException.*\n$"));
+    ExpectFailure(VELA_SetWorkingDirectory(""), VELA_InvalidParameter, 12000,
+                  "parameter must not be empty");
 }
 
 TEST_F(Errors, TheLastErrorLastsUntilAnotherKindOfCall) {

@@ -124,6 +124,35 @@ TEST_F(Results, ColorFollowsTheMeasureConditions) {
     EXPECT_THAT(ColorOf(kGray), testing::Pointwise(FloatNear(0.2f), {47.41f, 50.0f, 53.65f}));
 }
 
+TEST_F(Results, DaylightIsComputedOnlyWhereTheCieProcedureHolds) {
+    Set("ColorSpaceDescription.Type", "CIEXYZ");
+    for (const char* kelvin : {"1", "1300", "3999", "25001", "32767"}) {
+        const std::string illumination = std::string("Dxx, Temperature:") + kelvin;
+        ExpectFailure(VELA_SetOption("Colorimetric.Illumination", illumination.c_str()),
+                      VELA_InvalidParameter, 12000,
+                      illumination + " is not a valid illuminationtype");
+        EXPECT_EQ(Option("Colorimetric.Illumination"), "D65");
+    }
+    for (const char* kelvin : {"4000", "25000"}) {
+        Set("Colorimetric.Illumination", (std::string("Dxx, Temperature:") + kelvin).c_str());
+        EXPECT_EQ(VELA_GetTriStimulus(std::array<float, 3>().data(), 0, kGray), VELA_NoError);
+    }
+    // Half the published white point of D65, whose temperature this is.
+    Set("Colorimetric.Illumination", "Dxx, Temperature:6504");
+    EXPECT_THAT(ColorOf(kGray), testing::Pointwise(FloatNear(0.2f), {47.52f, 50.0f, 54.44f}));
+}
+
+TEST_F(Results, RgbGivesTheWholeScaleOfCodes) {
+    Set("ColorSpaceDescription.Type", "RGB");
+    // A white of the instrument's own white point reaches the codes' top at the perfect white;
+    // half of it is 255 x 0.5^0.45, less the 0.003 of the measurement, rounded down.
+    EXPECT_THAT(ColorOf(kGray), Each(testing::AllOf(testing::Ge(185.0f), testing::Le(188.0f))));
+    const std::array<float, 3> yellow = ColorOf(kYellow);
+    EXPECT_GT(yellow[0], 150.0f);
+    EXPECT_LE(yellow[0], 255.0f);
+    EXPECT_LT(yellow[2], yellow[1]);
+}
+
 TEST_F(Results, DensitiesComeInFilterOrderWithTheAutomaticChoice) {
     const char* const names[] = {"Cyan", "Magenta", "Yellow", "Black"};
     for (long column = kCyan; column <= kGray; ++column) {
@@ -166,9 +195,6 @@ TEST_F(Results, WhatCannotBeComputedIsNotDelivered) {
     std::array<float, 3> color;
     ExpectFailure(VELA_GetTriStimulus(color.data(), 0, kPitchBlack), VELA_InvalidMeasurementData,
                   17000, "spectral value out of tolerance");
-    Set("ColorSpaceDescription.Type", "RGB");
-    ExpectFailure(VELA_GetTriStimulus(color.data(), 0, kYellow), VELA_InvalidMeasurementData, 17000,
-                  "L value out of tolerance");
     EXPECT_THAT(color, Each(kNotDelivered));
     Set("ColorSpaceDescription.Type", "CMYK");
     ExpectFailure(VELA_GetTriStimulus(color.data(), 0, kGray), VELA_InvalidParameter, 12000,

@@ -75,6 +75,9 @@ constexpr Name<QZIlluminationTYPE> kIlluminations[] = {
 };
 
 constexpr std::string_view kDaylightPrefix = "Dxx, Temperature:";
+// The range over which the CIE daylight procedure holds; outside it gives no daylight at all.
+constexpr int kMinDaylightKelvin = 4000;
+constexpr int kMaxDaylightKelvin = 25000;
 
 template <class Enum, std::size_t N>
 std::string TextOf(const Name<Enum> (&names)[N], Enum value) {
@@ -123,7 +126,7 @@ std::optional<QZIllumination> ReadDaylight(std::string_view text) {
     const std::size_t colon = kDaylightPrefix.size() - 1;
     if (text.size() > colon && text[colon] >= '0' && text[colon] <= '9') return std::nullopt;
     const auto kelvin = ReadNumber<std::int16_t>(text, kDaylightPrefix.size());
-    if (!kelvin || *kelvin == 0) return std::nullopt;
+    if (!kelvin || *kelvin < kMinDaylightKelvin || *kelvin > kMaxDaylightKelvin) return std::nullopt;
     QZIllumination daylight(QZIlluminationTYPE::Dxx);
     daylight.SetTemperature(*kelvin);
     return daylight;

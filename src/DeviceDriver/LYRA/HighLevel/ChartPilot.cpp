@@ -50,6 +50,9 @@ void ChartPilot::StartInstrument() {
 
 void ChartPilot::SetWorkingDirectory(const char* dir) try {
     if (dir == nullptr) throw LYRAException(kInvalidArgument, "no working directory", VELA_HERE);
+    if (*dir == '\0') {
+        throw LYRAException(kInvalidArgument, "empty working directory", VELA_HERE);
+    }
     m_workingDirectory = dir;
     // A replay must not overwrite the records that it reads.
     m_logger->SetPath(m_workingDirectory, SIMULATION_BUILD ? "Sim_" : "Log_");

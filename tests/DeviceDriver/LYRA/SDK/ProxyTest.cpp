@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "DeviceDriver/LYRA/SDK/src/LYRA.h"
+#include "Utilities/Exceptions/LYRAException.h"
 #include "support/Caught.h"
 
 namespace {
@@ -63,6 +64,29 @@ TEST(Tristimulus, TheFirstImplausibleReflectanceDecides) {
     EXPECT_NO_THROW(colorWith(0, 2));
     EXPECT_EQ(refusal(std::nextafter(2.0f, 3.0f), kNan), "spectral value out of tolerance");
     EXPECT_EQ(refusal(kNan, 3), "NOT A NUMBER");
+}
+
+TEST(Tristimulus, TheFirstComponentIsCheckedAgainstTheRangeOfItsSpace) {
+    // A fluorescent white of 1.6 has Y = 160 and reaches the top of the red codes.
+    const std::vector<float> glowing(36, 1.6f);
+    const struct {
+        const char* space;
+        bool delivered;
+    } cases[] = {{"CIEXYZ", false}, {"CIExyY", true}, {"CIELab", true}, {"RGB", true}};
+    for (const auto& c : cases) {
+        ColorMetryProvider provider;
+        provider.SetCondition("ColorSpaceDescription.Type", c.space);
+        if (c.delivered) {
+            EXPECT_NO_THROW(provider.GetTristimulus(glowing)) << c.space;
+        } else {
+            const auto refusal = Caught<LYRAException>([&] { provider.GetTristimulus(glowing); });
+            EXPECT_STREQ(refusal.what(), "L value out of tolerance") << c.space;
+            EXPECT_EQ(refusal.code, kImplausibleSpectrum) << c.space;
+        }
+    }
+    ColorMetryProvider rgb;
+    rgb.SetCondition("ColorSpaceDescription.Type", "RGB");
+    EXPECT_EQ(rgb.GetTristimulus(glowing)[0], 255.0f);
 }
 
 }  // namespace

@@ -29,8 +29,7 @@ void LYRAContextValidator::Validate(std::string_view function, ContextParameters
     } else if (function == "VELA_GetOption") {
         ValidateParameter(parameters.firstText);
     } else if (function == "VELA_SetWorkingDirectory") {
-        // Only the pointer: an empty directory is for the chart log to refuse.
-        ValidateParameter<const char>(parameters.firstText);
+        ValidateParameter(parameters.firstText);
     }
 }
 VELA_CATCH_CHAIN

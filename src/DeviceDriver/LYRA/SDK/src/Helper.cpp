@@ -18,6 +18,8 @@ namespace {
 // Both leave room above the perfect white for fluorescent paper.
 constexpr float kMaxReflectance = 2.0f;
 constexpr float kMaxLightness = 150.0f;
+// RGB's first component is a red code, which is a lightness of no scale.
+constexpr float kMaxRgbCode = 255.0f;
 
 SDKError IndexOutOfRange(std::size_t index, const std::string& location) {
     return {kIndexOutOfRange, "index " + std::to_string(index) + " out of range", location};
@@ -86,7 +88,9 @@ ColorMetryProvider::Color ColorMetryProvider::GetTristimulus(
     if (std::isnan(color[0])) {
         throw LYRAException(kImplausibleSpectrum, "L value: NOT A NUMBER", VELA_HERE);
     }
-    if (color[0] < 0 || color[0] > kMaxLightness) {
+    const float maxFirst =
+        m_conditions.GetColorSpace() == QZColorSpaceTYPE::RGB ? kMaxRgbCode : kMaxLightness;
+    if (color[0] < 0 || color[0] > maxFirst) {
         throw LYRAException(kImplausibleSpectrum, "L value out of tolerance", VELA_HERE);
     }
     return {color[0], color[1], color[2]};

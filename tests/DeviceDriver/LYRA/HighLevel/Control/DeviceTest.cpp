@@ -159,6 +159,7 @@ TEST(DeviceObject, KeepsWhatItIsGivenAndTellsWhoItIs) {
     EXPECT_TRUE(first->GetNext().IsNull());
 
     EXPECT_EQ(CodeOf([&] { bench.pilot.SetWorkingDirectory(nullptr); }), kInvalidArgument);
+    EXPECT_EQ(CodeOf([&] { bench.pilot.SetWorkingDirectory(""); }), kInvalidArgument);
 }
 
 TEST(Connection, IsMadeAgainAfterReplugging) {
