@@ -82,7 +82,8 @@ typedef enum VELA_ErrorType {
 /**
  * Told of every failure, once, before the failing function returns. Both texts are valid only
  * during the call. The handler may call the library, even to reset it; the failing function still
- * returns its own error. Any exception but VELA_SDK::Exception that it throws is ignored.
+ * returns its own error. Any exception but VELA_SDK::Exception that it throws is ignored; that one
+ * leaves the failing function, so a C++ host whose handler throws it catches it around every call.
  */
 typedef void (*VELA_ErrorHandler)(const char* function, VELA_ErrorType type, const char* message);
 

@@ -32,6 +32,19 @@ run(${CMAKE_COMMAND} -S ${SOURCE}/examples -B ${WORK}/cmake -G ${GENERATOR}
 run(${CMAKE_COMMAND} --build ${WORK}/cmake)
 
 set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
+# Every path is written from the prefix, which is where the file was installed.
+foreach(variable prefix libdir includedir)
+    run(pkg-config --variable=${variable} Nimbo_Vela)
+    string(STRIP "${output}" path)
+    file(REAL_PATH "${path}" path)
+    set(${variable}_found ${path})
+endforeach()
+file(REAL_PATH ${prefix} real_prefix)
+if(NOT prefix_found STREQUAL real_prefix OR NOT libdir_found STREQUAL "${real_prefix}/${LIBDIR}"
+   OR NOT includedir_found STREQUAL "${real_prefix}/include")
+    message(FATAL_ERROR "The pkg-config file's paths miss the prefix ${real_prefix}: "
+                        "${prefix_found}, ${libdir_found}, ${includedir_found}")
+endif()
 run(pkg-config --cflags --libs Nimbo_Vela)
 separate_arguments(flags UNIX_COMMAND "${output}")
 run(${CC} -std=c99 -Wall -Wextra -Werror ${SOURCE}/examples/read_chart.c ${flags} -lm
