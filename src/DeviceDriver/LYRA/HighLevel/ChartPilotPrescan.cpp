@@ -96,10 +96,10 @@ float ChartPilot::ScanAcrossStartBar() {
     float width = 0;
     for (int attempt = 0; attempt < kStartBarAttempts; ++attempt) {
         m_scanner.SetMotorPwr(true);
-        if (attempt == 0) {
-            m_scanner.SwitchLed(true);
-            MoveToXyPos(x, kGripYMm);
-        }
+        if (attempt == 0) m_scanner.SwitchLed(true);
+        // A roll is never backed up behind kGripYMm, where homing leaves the lead of its next
+        // chart; each look at its bar starts there again, not where the last look ended.
+        if (attempt == 0 || IsEndless()) MoveToXyPos(x, kGripYMm);
         if (!IsEndless()) MoveToXyPos(x, kScanStartYMm);
         SleepMilliseconds(kPaperSettleMs);
         ScanToXyPos(x, yEnd, SCAN_FWD, 0);

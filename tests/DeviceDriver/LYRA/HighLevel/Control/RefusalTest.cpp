@@ -93,13 +93,41 @@ const BadChart kBadCharts[] = {
 
 INSTANTIATE_TEST_SUITE_P(, Refused, testing::ValuesIn(kBadCharts), kByName);
 
-TEST(Prescan, LooksFiveTimesAtAThinStartBarAndThenAcceptsIt) {
+struct Paper {
+    std::string name;
+    Chart (*print)(const Virtual::Layout& layout);
+    bool roll;
+};
+
+class ThinStartBar : public testing::TestWithParam<Paper> {};
+
+// Found 3.6 mm thick, a bar described as 4.0 mm is not convincing enough to stop looking, but lies
+// within the tolerance once five looks have found no better.
+TEST_P(ThinStartBar, IsLookedAtFiveTimesAndThenAccepted) {
+    const Chart chart = GetParam().print({.barThicknessMm = 3.6});
     Bench bench;
-    bench.Load(StandardChart({.barThicknessMm = 3.6}));
+    bench.Load(chart);
     bench.Set(LARGE_BAR_SIZE_Y, 4.0f);
+    bench.Watch();
     bench.pilot.TriggerPreScan();
-    EXPECT_EQ(bench.LineScans(), 5 + 2);
+    // Five looks across the bar, then the scans along it and along the first row.
+    ASSERT_EQ(bench.paths.size(), 5u + 2u);
+    const double barY = chart.startBar.left.y;
+    for (int look = 0; look < 5; ++look) {
+        EXPECT_LT(bench.paths[look].trueStart.y, barY) << "look " << look;
+        EXPECT_GT(bench.paths[look].trueEnd.y, barY) << "look " << look;
+    }
+
+    bench.Measure();
+    bench.ExpectPatches(chart);
+    // A roll stays in the instrument for the next chart; a sheet leaves it after its last row.
+    EXPECT_EQ(bench.device.HasSheet(), GetParam().roll);
 }
+
+INSTANTIATE_TEST_SUITE_P(, ThinStartBar,
+                         testing::Values(Paper{"CutSheet", StandardChart, false},
+                                         Paper{"Roll", Virtual::EndlessChart, true}),
+                         kByName);
 
 TEST(Prescan, KeepsTheSkewToleranceOfSmallPatchesForLaterCharts) {
     Bench bench;
