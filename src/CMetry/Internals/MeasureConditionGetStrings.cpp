@@ -126,7 +126,8 @@ std::optional<QZIllumination> ReadDaylight(std::string_view text) {
     const std::size_t colon = kDaylightPrefix.size() - 1;
     if (text.size() > colon && text[colon] >= '0' && text[colon] <= '9') return std::nullopt;
     const auto kelvin = ReadNumber<std::int16_t>(text, kDaylightPrefix.size());
-    if (!kelvin || *kelvin < kMinDaylightKelvin || *kelvin > kMaxDaylightKelvin) return std::nullopt;
+    if (!kelvin || *kelvin < kMinDaylightKelvin || *kelvin > kMaxDaylightKelvin)
+        return std::nullopt;
     QZIllumination daylight(QZIlluminationTYPE::Dxx);
     daylight.SetTemperature(*kelvin);
     return daylight;

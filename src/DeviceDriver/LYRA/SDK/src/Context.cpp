@@ -26,9 +26,7 @@ void LYRAContextValidator::Validate(std::string_view function, ContextParameters
     } else if (function == "VELA_SetOption") {
         const std::string_view name = ValidateParameter(parameters.firstText);
         ValidateResetMode(name, ValidateParameter(parameters.secondText));
-    } else if (function == "VELA_GetOption") {
-        ValidateParameter(parameters.firstText);
-    } else if (function == "VELA_SetWorkingDirectory") {
+    } else if (function == "VELA_GetOption" || function == "VELA_SetWorkingDirectory") {
         ValidateParameter(parameters.firstText);
     }
 }
