@@ -35,13 +35,24 @@ TEST_F(Diagnostics, ASoundInstrumentPassesAndTheFindingsOutliveAReset) {
     ExpectAnswers({{"24109", "yes"}, {"24110", "yes"}, {"24111", "yes"}});
 }
 
-TEST_F(Diagnostics, TestsWithTheirOwnConnectionNeedTheInstrumentFree) {
-    ASSERT_SUCCEEDS(VELA_IsConnected());
-    ExpectAnswers({{"24100", "no"}});
-    for (const char* id : {"24101", "24103", "24104", "24108", "24112"}) {
-        ExpectOptionFails(id, VELA_CommunicationError, 14000);
+TEST_F(Diagnostics, TestsWithTheirOwnConnectionAnswerAlikeWhetherOrNotTheLibraryHoldsIt) {
+    // A chart follows, since these tests restart the firmware behind the library's back.
+    const std::pair<const char*, const char*> freeInstrument[]{
+        {"24100", "yes"}, {"24101", "v02.10"}, {"24103", "yes"},
+        {"24104", "yes"}, {"24108", "yes"},    {"24112", "yes"}};
+    for (const bool held : {false, true}) {
+        Set("Reset", "All");
+        if (held) {
+            ASSERT_SUCCEEDS(VELA_IsConnected());
+        }
+        for (const auto& [id, answer] : freeInstrument) {
+            EXPECT_EQ(Option(id), answer)
+                << id << (held ? ", held: " : ", free: ") << Option("LastError");
+        }
+        EXPECT_TRUE(reports.empty());
+        ASSERT_SUCCEEDS(Host::Measure(device, SmallChart()));
+        EXPECT_TRUE(DeliversAllOf(SmallChart())) << (held ? "held" : "free");
     }
-    ASSERT_SUCCEEDS(Host::Measure(device, SmallChart()));
 }
 
 TEST_F(Diagnostics, ADamagedCalibrationFails) {

@@ -3,6 +3,8 @@
 #include <libusb.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace Corvana::DeviceDriver::LYRA::LowLevel {
 
@@ -13,21 +15,68 @@ constexpr unsigned int kTransferTimeoutMs = 1000;
 
 }  // namespace
 
+/// An open handle, the claim of its interface, and the platforms that use them.
+struct UsbPlatform::Connection {
+    /// Bus number and device address: no two attached devices share them.
+    using Place = std::pair<std::uint8_t, std::uint8_t>;
+
+    Connection(std::shared_ptr<libusb_context> openedIn, libusb_device_handle* opened,
+               Place placeOnBus)
+        : context(std::move(openedIn)), handle(opened), place(placeOnBus) {}
+    ~Connection() {
+        if (claimed) Release();
+        libusb_close(handle);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool Release() {
+        claimed = false;
+        return libusb_release_interface(handle, interfaceNumber) == LIBUSB_SUCCESS;
+    }
+
+    /// Whether the handle still reaches its device, which a device plugged in anew may have
+    /// replaced at the same address. The system answers that without a transfer.
+    bool Reaches() const {
+        return libusb_kernel_driver_active(handle, interfaceNumber) != LIBUSB_ERROR_NO_DEVICE;
+    }
+
+    /// The claimed connection to the device at this place, if one is held and still reaches it.
+    static std::shared_ptr<Connection> Held(Place place) {
+        std::erase_if(Claimed(), [](const auto& known) { return known.expired(); });
+        for (const std::weak_ptr<Connection>& known : Claimed()) {
+            if (auto held = known.lock(); held->place == place && held->Reaches()) return held;
+        }
+        return nullptr;
+    }
+
+    static std::vector<std::weak_ptr<Connection>>& Claimed() {
+        static std::vector<std::weak_ptr<Connection>> claimed;
+        return claimed;
+    }
+
+    const std::shared_ptr<libusb_context> context;  ///< Outlives the handle, which belongs to it.
+    libusb_device_handle* const handle;
+    const Place place;
+    int interfaceNumber = 0;
+    bool claimed = false;
+};
+
 UsbPlatform::~UsbPlatform() {
-    if (claimed) ReleaseInterface();
-    if (handle != nullptr) libusb_close(handle);
+    connection.reset();
     if (bus != nullptr) libusb_free_device_list(bus, 1);
-    if (started) libusb_exit(context);
 }
 
 bool UsbPlatform::Start() {
-    started = libusb_init(&context) == LIBUSB_SUCCESS;
-    return started;
+    libusb_context* started = nullptr;
+    if (libusb_init(&started) != LIBUSB_SUCCESS) return false;
+    context.reset(started, &libusb_exit);
+    return true;
 }
 
 bool UsbPlatform::FindDevices(std::uint16_t vendorId, std::uint16_t productId) {
     libusb_device** list = nullptr;
-    const auto count = libusb_get_device_list(context, &list);
+    const auto count = libusb_get_device_list(context.get(), &list);
     if (count < 0) return false;
 
     bus = list;
@@ -42,9 +91,14 @@ bool UsbPlatform::FindDevices(std::uint16_t vendorId, std::uint16_t productId) {
 }
 
 bool UsbPlatform::OpenDevice(int index) {
+    libusb_device* device = devices.at(index);
+    const Connection::Place place{libusb_get_bus_number(device), libusb_get_device_address(device)};
+    connection = Connection::Held(place);
+    if (connection) return true;
+
     libusb_device_handle* opened = nullptr;
-    if (libusb_open(devices.at(index), &opened) != LIBUSB_SUCCESS) return false;
-    handle = opened;
+    if (libusb_open(device, &opened) != LIBUSB_SUCCESS) return false;
+    connection = std::make_shared<Connection>(context, opened, place);
     return true;
 }
 
@@ -67,21 +121,28 @@ bool UsbPlatform::ReadConfiguration(int index) {
 }
 
 bool UsbPlatform::ClaimInterface() {
+    if (connection->claimed) return true;
     // Not every system can detach drivers; where it matters, the claim fails.
-    libusb_set_auto_detach_kernel_driver(handle, 1);
-    claimed = libusb_claim_interface(handle, interfaceNumber.value()) == LIBUSB_SUCCESS;
-    return claimed;
+    libusb_set_auto_detach_kernel_driver(connection->handle, 1);
+    connection->interfaceNumber = interfaceNumber.value();
+    if (libusb_claim_interface(connection->handle, connection->interfaceNumber) != LIBUSB_SUCCESS) {
+        return false;
+    }
+    connection->claimed = true;
+    Connection::Claimed().push_back(connection);
+    return true;
 }
 
 bool UsbPlatform::ReleaseInterface() {
-    claimed = false;
-    return interfaceNumber && libusb_release_interface(handle, *interfaceNumber) == LIBUSB_SUCCESS;
+    const std::shared_ptr<Connection> released = std::exchange(connection, nullptr);
+    if (!released || !released->claimed) return false;
+    return released.use_count() > 1 || released->Release();
 }
 
 std::optional<int> UsbPlatform::Control(const UsbRequest& request, unsigned char* data) {
     const int moved =
-        libusb_control_transfer(handle, request.type, request.request, request.value, request.index,
-                                data, request.length, kTransferTimeoutMs);
+        libusb_control_transfer(connection->handle, request.type, request.request, request.value,
+                                request.index, data, request.length, kTransferTimeoutMs);
     if (moved < 0) return std::nullopt;
     return moved;
 }
@@ -97,7 +158,7 @@ std::optional<int> UsbPlatform::WritePipe(std::uint8_t pipe, const unsigned char
 
 bool UsbPlatform::ClearPipeStall(std::uint8_t pipe) {
     const auto endpoint = Endpoint(pipe);
-    return endpoint && libusb_clear_halt(handle, *endpoint) == LIBUSB_SUCCESS;
+    return endpoint && libusb_clear_halt(connection->handle, *endpoint) == LIBUSB_SUCCESS;
 }
 
 std::optional<std::uint8_t> UsbPlatform::Endpoint(std::uint8_t pipe) const {
@@ -113,8 +174,8 @@ std::optional<int> UsbPlatform::Bulk(std::uint8_t pipe, int direction, unsigned 
         return std::nullopt;
     }
     int moved = 0;
-    const int result =
-        libusb_bulk_transfer(handle, *endpoint, data, length, &moved, kTransferTimeoutMs);
+    const int result = libusb_bulk_transfer(connection->handle, *endpoint, data, length, &moved,
+                                            kTransferTimeoutMs);
     if (result != LIBUSB_SUCCESS) return std::nullopt;
     return moved;
 }

@@ -73,6 +73,11 @@ TEST_F(ProtocolTest, ConnectingSetsUpTheBridgeAndRestartsTheFirmware) {
 }
 
 TEST_F(ProtocolTest, ConnectingFailsWithItsStepOrProbesForAFreeDevice) {
+    // The fixture's connection would be joined. Plugged in again, the instrument is another
+    // device, and one that the system refuses to open.
+    device.Arm(Virtual::BusFault::kUnplug);
+    device.LiftFaults();
+    device.GetDefects().failingCalls = {"libusb_open"};
     CProtocol second;
     const Failure taken(14000, "Cannot open usb device index 0\r\nopen device error");
     EXPECT_EQ(FailureOf([&] { second.Connect(); }), taken);

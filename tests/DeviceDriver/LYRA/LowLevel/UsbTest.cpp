@@ -54,13 +54,48 @@ TEST_F(UsbTest, BorrowsTheChosenDeviceFromTheKernelDriver) {
     EXPECT_FALSE(first.IsClaimed());
     EXPECT_TRUE(second.IsClaimed());
     EXPECT_FALSE(second.HasKernelDriver());
-    EXPECT_EQ(FailureOf([&] { Usb::CreateInstance()->Open(1); }), "Unable to open interface");
     usb->GetSerialNumber(text);
     EXPECT_THAT(text, testing::EndsWith("4242"));
 
     usb->Close();
     EXPECT_TRUE(second.HasKernelDriver());
     EXPECT_EQ(second.OpenHandles(), 0);
+}
+
+TEST_F(UsbTest, OpensOfOneDeviceShareItsClaimAndTheLastCloseGivesItBack) {
+    Virtual::Instrument device({.serialNumber = 4242});
+    const auto joined = Usb::CreateInstance();
+    usb->Open(0);
+    joined->Open(0);
+    EXPECT_EQ(device.OpenHandles(), 1);
+
+    usb->Close();
+    EXPECT_TRUE(device.IsClaimed());
+    joined->GetSerialNumber(text);
+    EXPECT_THAT(text, testing::EndsWith("4242"));
+
+    joined->Close();
+    joined->Close();
+    EXPECT_FALSE(device.IsClaimed());
+    EXPECT_TRUE(device.HasKernelDriver());
+    EXPECT_EQ(device.OpenHandles(), 0);
+}
+
+// Plugged in again, the instrument is another device at the same address.
+TEST_F(UsbTest, AHandleWhoseDeviceWentIsNotShared) {
+    Virtual::Instrument device;
+    usb->Open(0);
+    device.Arm(Virtual::BusFault::kUnplug);
+    device.LiftFaults();
+
+    const auto later = Usb::CreateInstance();
+    later->Open(0);
+    EXPECT_EQ(device.OpenHandles(), 2);
+    later->GetSerialNumber(text);
+    EXPECT_EQ(FailureOf([&] { usb->Close(); }), "Unable to close interface");
+    EXPECT_TRUE(device.IsClaimed());
+    later->Close();
+    EXPECT_EQ(device.OpenHandles(), 0);
 }
 
 TEST_F(UsbTest, AFailedOpenNamesItsStepAndLeavesNothingBehind) {
