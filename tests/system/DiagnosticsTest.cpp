@@ -60,7 +60,17 @@ TEST_F(Diagnostics, ADamagedCalibrationFails) {
     ExpectOptionFails("24103", VELA_DeviceError, 14028, "load calib data from uP failed");
 }
 
+/// Nothing clears what an earlier 24103 loaded: this one loads a record that names no UV LED.
+void LoadCalibrationWithoutUvLed(Virtual::Instrument& device) {
+    Virtual::CalibrationImage& image = device.GetCalibration();
+    const auto factory = image.bytes;
+    image.SetInteger(Virtual::CalibrationImage::kOptionCode, 2, 0);
+    EXPECT_EQ(Option("24103"), "yes") << Option("LastError");
+    image.bytes = factory;
+}
+
 TEST_F(Diagnostics, TheIlluminationTestTellsSensorsFromLeds) {
+    LoadCalibrationWithoutUvLed(device);
     device.GetDefects() = {.deadSpectralSensor = true};
     ExpectAnswers({{"24108", "yes"}, {"24109", "yes"}, {"24110", "no"}});
     device.GetDefects() = {.deadLineSensor = true};
@@ -71,6 +81,7 @@ TEST_F(Diagnostics, TheIlluminationTestTellsSensorsFromLeds) {
 }
 
 TEST_F(Diagnostics, TheUvLedIsTestedOnceTheCalibrationHasNamedIt) {
+    LoadCalibrationWithoutUvLed(device);
     device.GetDefects().uvLedOutput = 0;
     ExpectAnswers({{"24108", "yes"}, {"24103", "yes"}});
     ExpectOptionFails("24108", VELA_UnknownError, 40001, "UV LED not working");
@@ -82,10 +93,13 @@ TEST_F(Diagnostics, TheUvLedIsTestedOnceTheCalibrationHasNamedIt) {
 }
 
 TEST_F(Diagnostics, TheMotorTestTellsABrokenHomeSwitchFromAJammedCarriage) {
+    // Only a home search that succeeds sets the flag, and nothing clears it: "no" in a process
+    // of its own, and whatever an earlier motor test left otherwise.
+    const std::string homeFound = Option("24111");
     device.GetDefects() = {.brokenHomeSwitch = true, .jammedCarriage = true};
     ExpectOptionFails("24112", VELA_DeviceError, 14027, "SearchHome failed");
     device.GetDefects().jammedCarriage = false;
-    ExpectAnswers({{"24112", "yes"}, {"24111", "no"}});
+    ExpectAnswers({{"24112", "yes"}, {"24111", homeFound.c_str()}});
 }
 
 TEST_F(Diagnostics, TheReferenceTargetPassesEvenWhenSlightlyOff) {

@@ -7,6 +7,7 @@ namespace {
 using Host::Option;
 using testing::ContainsRegex;
 using testing::HasSubstr;
+using testing::MatchesRegex;
 
 using Errors = SystemTest;
 
@@ -86,15 +87,19 @@ TEST_F(Errors, AWorkingDirectoryMustBeGiven) {
 }
 
 TEST_F(Errors, TheLastErrorLastsUntilAnotherKindOfCall) {
+    // The first failure that the device object records turns the trace on for the rest of the
+    // process, and nothing turns it off. A blank sheet makes sure of it, whatever ran before.
+    ASSERT_EQ(Host::Prepare(device, Virtual::BlankSheet()), VELA_ChartNotRecognized);
     FailWithoutInstrument();
     VELA_RegisterErrorHandler(nullptr);
     VELA_RegisterDeviceMessageHandler(nullptr);
-    EXPECT_EQ(Option("LastError"), "Owl is not a valid observertype");
+    const std::string trace =
+        "(\n\t[^\n]+\\(\\): /src/[^\n]+)*\n\tVELA_SetOption\\(\\): /src/lyra_sdk.cpp:[0-9]+";
+    EXPECT_THAT(Option("LastError"), MatchesRegex("Owl is not a valid observertype" + trace));
+    // The message brings its trace along, so the locations show twice.
     EXPECT_THAT(Option("ExtendedErrorInformation"),
-                testing::MatchesRegex("Owl is not a valid observertype\n[^\n]*CMetryException.?\n"
-                                      "(\t[^\n]+\\(\\): /src/[^\n]+\n)+"
-                                      "\tVELA_SetOption\\(\\): /src/lyra_sdk.cpp:[0-9]+\n"
-                                      "ErrorCode = 12000"));
+                MatchesRegex("Owl is not a valid observertype" + trace +
+                             "\n[^\n]*CMetryException.?" + trace + "\nErrorCode = 12000"));
     EXPECT_EQ(Host::LastErrorCode(), 12000);
 
     Option("Version");

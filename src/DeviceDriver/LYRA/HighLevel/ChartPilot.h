@@ -69,7 +69,8 @@ protected:
     virtual void SimulateMeasurement();
     virtual void MoveToXyPos(float x, float y);
     /// Remembers yAfter, or y if yAfter is 0, as the carriage's y, also when the scan fails. Both
-    /// refuse, with 12000 and before anything moves, a y that the instrument cannot count to.
+    /// ask the scanner first, so that a target that it refuses, with 12000 and before anything
+    /// moves, leaves what this object remembers of the paper as it was.
     virtual void ScanToXyPos(float x, float y, TScanMode mode, float yAfter);
 
     virtual void InternalMeasurementForEdgeToEdgeScan();
@@ -140,7 +141,6 @@ private:
     void Reinitialize();
     float ReadY();
     void RestoreY();
-    void CheckYReach(float y) const;
     void MoveToX(float x);
     void MoveHeadTo(TScanPos position);
     void ScanHeadAlong(TScanPos start, TScanPos end, TScanMode mode);

@@ -8,23 +8,10 @@ namespace {
 
 constexpr double kSmallestYAfterMm = 0.01;
 
-// The instrument counts y in 16 bits with a sign, which ends some 880 mm into a sheet. It takes a
-// target beyond for one far behind, and would feed the paper out backwards all that way.
-constexpr float kYCounterReach = 32767;
-
 }  // namespace
 
-void ChartPilot::CheckYReach(float y) const {
-    const float step = m_scanner.spm.calib.microstepY;
-    // Without a calibration the scanner refuses every move itself.
-    if (!(step > 0) || std::abs(std::round(y / step)) <= kYCounterReach) return;
-    throw LYRAException(kInvalidArgument,
-                        Concat("y position ", y, " mm beyond the reach of the instrument \r\n"),
-                        VELA_HERE);
-}
-
 void ChartPilot::MoveToXyPos(float x, float y) try {
-    CheckYReach(y);
+    m_scanner.RequireReachable(x, y);
     // A move across leaves the paper where it is.
     if (y != m_yPos) m_paperFedBack = false;
     m_scanner.MoveAbsXy(x, y);
@@ -34,7 +21,7 @@ void ChartPilot::MoveToXyPos(float x, float y) try {
 VELA_CATCH_CHAIN
 
 void ChartPilot::ScanToXyPos(float x, float y, TScanMode mode, float yAfter) try {
-    CheckYReach(y);
+    m_scanner.RequireReachable(x, y);
     m_yPos = std::abs(yAfter) >= kSmallestYAfterMm ? yAfter : y;
     m_yDoubt = std::abs(y - m_yPos);
     m_paperFedBack = false;

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "Utilities/Exceptions/LYRAException.h"
-#include "Utilities/Tools/Numeric.h"
+#include "Utilities/Tools/ClassicText.h"
 
-using Corvana::Utilities::Tools::SaturatingCast;
+using Corvana::Utilities::Tools::Concat;
 
 namespace {
 
@@ -14,11 +14,22 @@ constexpr int kMaxDummySamples = 8;
 // Nearer to the home position there is no backing to tell from paper.
 constexpr float kMinPaperDetectionXMm = 30.0f;
 
-int ToSteps(float mm, float mmPerStep) {
+// The instrument counts steps in 16 bits with a sign: some 2500 mm in x and 880 mm in y. It takes
+// a target beyond for one far behind, and would feed the paper out backwards all that way.
+constexpr float kCounterReachSteps = 32767;
+
+int ToSteps(char axis, float mm, float mmPerStep) {
     if (!std::isfinite(mm) || !(mmPerStep > 0)) {
         throw LYRAException(kInvalidArgument, "target position is not finite \r\n", VELA_HERE);
     }
-    return SaturatingCast(std::round(mm / mmPerStep));
+    const float steps = std::round(mm / mmPerStep);
+    if (!(std::abs(steps) <= kCounterReachSteps)) {
+        throw LYRAException(
+            kInvalidArgument,
+            Concat(axis, " position ", mm, " mm beyond the reach of the instrument \r\n"),
+            VELA_HERE);
+    }
+    return static_cast<int>(steps);
 }
 
 // The backing is dark, bright and dark along the line sensor; whatever else it sees is paper.
@@ -128,11 +139,16 @@ void CScanner::SetScanParameter(const TScanParam& param) {
 }
 
 void CScanner::MoveAbsXy(float x, float y) {
-    MoveAbsXySteps(ToSteps(x, spm.calib.microstepX), ToSteps(y, spm.calib.microstepY));
+    MoveAbsXySteps(ToSteps('x', x, spm.calib.microstepX), ToSteps('y', y, spm.calib.microstepY));
 }
 
 void CScanner::SetYPos(float y) {
-    SetYPosSteps(ToSteps(y, spm.calib.microstepY));
+    SetYPosSteps(ToSteps('y', y, spm.calib.microstepY));
+}
+
+void CScanner::RequireReachable(float x, float y) const {
+    ToSteps('x', x, spm.calib.microstepX);
+    ToSteps('y', y, spm.calib.microstepY);
 }
 
 void CScanner::GetXyPos(float& x, float& y) {

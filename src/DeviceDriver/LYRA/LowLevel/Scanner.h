@@ -37,9 +37,13 @@ public:
     /// Sends the parameters and shares them with the spectral head.
     void SetScanParameter(const TScanParam& param);
 
+    /// MoveAbsXy, SetYPos and ScanToXyPos refuse with 12000, before they send anything, a
+    /// coordinate that is not finite or lies beyond the reach of the step counters.
     void MoveAbsXy(float x, float y);
     /// Gives the current position the coordinate y; nothing moves.
     void SetYPos(float y);
+    /// Fails as MoveAbsXy would for a target that it refuses; sends nothing.
+    void RequireReachable(float x, float y) const;
     void GetXyPos(float& x, float& y);
     TScanPos CurrentPosition();
 

@@ -53,6 +53,7 @@ void CScanner::ScanToXyPos(float x, float y, TScanMode mode) {
     if (!std::isfinite(wantedSpeed) || wantedSpeed <= 0) {
         throw LYRAException(kInvalidArgument, kBadSpeedText, VELA_HERE);
     }
+    RequireReachable(x, y);
     SetStatusLed(LED_BLUE);
 
     const TScanPos from = CurrentPosition();

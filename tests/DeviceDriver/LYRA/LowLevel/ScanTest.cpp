@@ -198,7 +198,9 @@ TEST(Scan, FillsThePacketArrayToItsEndAndNoFurther) {
 
     const Failure tooMany(0, "too much sampling points in measure cmd");
     EXPECT_EQ(FailureOf([&] { bench.scanner.ScanRawData(9999, 2, 0, 0); }), tooMany);
-    EXPECT_EQ(FailureOf([&] { bench.scanner.ScanToXyPos(1e30f, 0, SCAN_REV); }), tooMany);
+    // 1500 mm in samples of 0.1 mm.
+    bench.scanner.samplingDist = 0.1f;
+    EXPECT_EQ(FailureOf([&] { bench.scanner.ScanToXyPos(-1500, 0, SCAN_REV); }), tooMany);
 }
 
 TEST(Scan, RoundsTargetsToStepsAndSendsNothingForOneThatIsNotFinite) {
@@ -217,8 +219,52 @@ TEST(Scan, RoundsTargetsToStepsAndSendsNothingForOneThatIsNotFinite) {
     scanner.spm.calib.microstepY = 0.03125f;
     scanner.SetYPos(-2.5f * 0.03125f);
     EXPECT_THAT(bench.device.Commands(), ElementsAre("m Y 0000 fffd"));
-    EXPECT_EQ(FailureOf([&] { scanner.SetYPos(1e30f); }),
-              Failure(14027, "SetYPos failed \r\nint16 overflow"));
+}
+
+TEST(Scan, RefusesATargetBeyondTheStepCountersAndSendsNothing) {
+    Bench bench;
+    CScanner& scanner = bench.scanner;
+    // Steps of 1/16 and 1/32 mm put the counters' last step, 32767, at 2047.9375 mm in x and
+    // at 1023.96875 mm in y; half a step further rounds to 32768.
+    scanner.spm.calib.microstepX = 0.0625f;
+    scanner.spm.calib.microstepY = 0.03125f;
+    struct Target {
+        TScanPos mm;
+        std::vector<std::string> commands;  ///< Of MoveAbsXy, then of SetYPos for a y.
+        std::string refusal;
+    };
+    const std::string kBeyond = " mm beyond the reach of the instrument \r\n";
+    const Target cases[]{
+        {{50, 0}, {"I M", "M A 0320 0000"}, ""},
+        {{2047.9375f, 0}, {"I M", "M A 7fff 0000"}, ""},
+        {{-2047.9375f, 0}, {"I M", "M A 8001 0000"}, ""},
+        {{2047.96875f, 0}, {}, "x position 2047.97" + kBeyond},
+        {{-2048, 0}, {}, "x position -2048" + kBeyond},
+        {{1e30f, 0}, {}, "x position 1e+30" + kBeyond},
+        {{0, 900}, {"I M", "M A 0000 7080", "m Y 0000 7080"}, ""},
+        {{0, 1023.96875f}, {"I M", "M A 0000 7fff", "m Y 0000 7fff"}, ""},
+        {{0, -1023.96875f}, {"I M", "M A 0000 8001", "m Y 0000 8001"}, ""},
+        {{0, 1023.984375f}, {}, "y position 1023.98" + kBeyond},
+        {{0, -1024}, {}, "y position -1024" + kBeyond},
+        {{0, -1e30f}, {}, "y position -1e+30" + kBeyond},
+    };
+    for (const Target& target : cases) {
+        SCOPED_TRACE(testing::Message() << target.mm.x << ", " << target.mm.y);
+        const Failure outcome = target.refusal.empty() ? kSucceeds : Failure(12000, target.refusal);
+        bench.device.ClearLogs();
+        EXPECT_EQ(FailureOf([&] { scanner.MoveAbsXy(target.mm.x, target.mm.y); }), outcome);
+        if (target.mm.y != 0) {
+            EXPECT_EQ(FailureOf([&] { scanner.SetYPos(target.mm.y); }), outcome);
+        }
+        EXPECT_EQ(bench.device.Commands(), target.commands);
+
+        // A scan from where the head stands: to the same target a line of no samples.
+        EXPECT_EQ(FailureOf([&] { scanner.ScanToXyPos(target.mm.x, target.mm.y, SCAN_FWD); }),
+                  outcome);
+        if (!target.refusal.empty()) {
+            EXPECT_EQ(bench.device.Commands(), target.commands);
+        }
+    }
 }
 
 TEST(Scan, NeedsAStartUp) {

@@ -187,20 +187,28 @@ TEST(Measurement, RefusesEndlessPatchesOfNoWidthSetAfterThePrescan) {
 const std::string kBeyondReach = "mm beyond the reach of the instrument \r\n";
 
 TEST(SheetBeyondTheYCounter, EndsInAnErrorAfterRightRowsOnly) {
-    // 16 bits of steps reach 887 mm. Row 34 lies at 866.5 mm and row 35 at 890.5 mm.
-    Chart chart = StandardChart({.rows = 40, .columns = 5, .patch = {8, 24}});
-    Bench bench;
-    bench.Prescan(chart);
-    const auto measurePairs = [&] {
-        while (bench.rows.size() < 40)
-            bench.Measure(false);
-    };
-    // Refused before the instrument is sent there: it would take the target for one far behind.
-    EXPECT_THAT(Caught<LYRAException>(measurePairs).what(), HasSubstr(kBeyondReach));
-    EXPECT_FALSE(bench.pilot.isMoreDataAvailable());
-    chart.patches.resize(34);
-    bench.ExpectPatches(chart);
-    bench.ExpectChartEnded();
+    // 16 bits of steps reach 887 mm. Row 34 lies at 866.5 mm and row 35 at 890.5 mm. With the bar
+    // 21 mm further in and the sheet skewed, the line of row 34 begins within the reach and only
+    // its end lies beyond.
+    const std::pair<double, Virtual::Placement> sheets[]{{30, {}}, {51, {.skew = 0.02}}};
+    for (const auto& [barDistance, placement] : sheets) {
+        SCOPED_TRACE(barDistance);
+        Chart chart = StandardChart(
+            {.rows = 40, .columns = 5, .patch = {8, 24}, .barDistanceMm = barDistance});
+        Bench bench;
+        bench.Prescan(chart, placement);
+        const auto measurePairs = [&] {
+            while (bench.rows.size() < 40)
+                bench.Measure(false);
+        };
+        // Refused before the instrument is sent there: it would take the target for one far
+        // behind.
+        EXPECT_THAT(Caught<LYRAException>(measurePairs).what(), HasSubstr(kBeyondReach));
+        EXPECT_FALSE(bench.pilot.isMoreDataAvailable());
+        chart.patches.resize(34);
+        bench.ExpectPatches(chart);
+        bench.ExpectChartEnded();
+    }
 }
 
 TEST(SheetBeyondTheYCounter, EndsInAnErrorForGrayBarsToo) {
