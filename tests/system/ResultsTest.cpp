@@ -135,7 +135,7 @@ TEST_F(Results, DaylightIsComputedOnlyWhereTheCieProcedureHolds) {
     }
     for (const char* kelvin : {"4000", "25000"}) {
         Set("Colorimetric.Illumination", (std::string("Dxx, Temperature:") + kelvin).c_str());
-        EXPECT_EQ(VELA_GetTriStimulus(std::array<float, 3>().data(), 0, kGray), VELA_NoError);
+        ColorOf(kGray);
     }
     // Half the published white point of D65, whose temperature this is.
     Set("Colorimetric.Illumination", "Dxx, Temperature:6504");
